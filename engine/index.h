@@ -1,0 +1,9 @@
+#pragma once
+// The catalogue engine: plain functions over files and an open connection.
+
+#include "engine/datensaetze.h"
+#include "engine/einstellungen.h"
+#include "engine/fehler.h"
+#include "engine/katalog.h"
+#include "engine/konstanten.h"
+#include "engine/quellen.h"

@@ -1,0 +1,268 @@
+#include "engine/katalog.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "engine/fehler.h"
+#include "engine/konstanten.h"
+#include "platform/pfad.h"
+
+namespace zv::index {
+
+const char* const SCHEMA = R"SQL(
+CREATE TABLE IF NOT EXISTS sources (
+    id INTEGER PRIMARY KEY,
+    path TEXT UNIQUE NOT NULL,
+    recursive INTEGER NOT NULL DEFAULT 1
+);
+CREATE TABLE IF NOT EXISTS files (
+    id INTEGER PRIMARY KEY,
+    source_id INTEGER,
+    path TEXT UNIQUE NOT NULL,
+    size INTEGER NOT NULL,
+    mtime REAL NOT NULL,
+    kind TEXT NOT NULL,
+    taken_at TEXT,
+    date_source TEXT,
+    width INTEGER,
+    height INTEGER,
+    duration REAL,
+    sha256 TEXT,
+    phash TEXT,
+    status TEXT NOT NULL DEFAULT 'neu'
+);
+CREATE INDEX IF NOT EXISTS files_taken ON files(kind, taken_at);
+CREATE TABLE IF NOT EXISTS settings (
+    key TEXT PRIMARY KEY,
+    value TEXT
+);
+CREATE TABLE IF NOT EXISTS imports (
+    device TEXT NOT NULL,
+    path TEXT NOT NULL,
+    size INTEGER NOT NULL,
+    PRIMARY KEY (device, path, size)
+);
+CREATE TABLE IF NOT EXISTS actions (
+    id INTEGER PRIMARY KEY,
+    batch_id INTEGER NOT NULL,
+    ts TEXT NOT NULL,
+    op TEXT NOT NULL,
+    old_path TEXT NOT NULL,
+    new_path TEXT NOT NULL,
+    file_id INTEGER,
+    undone INTEGER NOT NULL DEFAULT 0
+);
+)SQL";
+
+namespace {
+
+[[noreturn]] void fehler(sqlite3* db) {
+    throw KatalogFehler(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+}
+
+void pruefen(sqlite3* db, int rc) {
+    if (rc != SQLITE_OK) fehler(db);
+}
+
+void falten_sql(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray gefaltet = pfad::falten(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(ctx, gefaltet.constData(), static_cast<int>(gefaltet.size()), SQLITE_TRANSIENT);
+}
+
+void binden(sqlite3* db, sqlite3_stmt* st, int i, const QVariant& v) {
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(st, i);
+    } else {
+        switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::ULong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(st, i, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(st, i, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(st, i, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text64(st, i, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+            }
+        }
+    }
+    pruefen(db, rc);
+}
+
+}  // namespace
+
+// ---- Abfrage ----
+
+Abfrage::Abfrage(sqlite3* db, const char* sql, const QVariantList& werte) : db_(db), st_(nullptr) {
+    pruefen(db_, sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr));
+    if (!st_) return;  // only blanks or a comment
+    try {
+        if (sqlite3_bind_parameter_count(st_) != werte.size())
+            throw UngueltigFehler(QStringLiteral("wrong number of parameters for: %1").arg(QString::fromUtf8(sql)));
+        for (int i = 0; i < werte.size(); ++i) binden(db_, st_, i + 1, werte[i]);
+        if (!sqlite3_stmt_readonly(st_) && sqlite3_get_autocommit(db_))
+            pruefen(db_, sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+    } catch (...) {
+        sqlite3_finalize(st_);
+        throw;
+    }
+}
+
+Abfrage::Abfrage(Abfrage&& andere) noexcept : db_(andere.db_), st_(andere.st_) { andere.st_ = nullptr; }
+
+Abfrage::~Abfrage() {
+    if (st_) sqlite3_finalize(st_);
+}
+
+bool Abfrage::naechste() {
+    if (!st_) return false;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(st_);
+        return false;
+    }
+    sqlite3_reset(st_);
+    fehler(db_);
+}
+
+int Abfrage::index(const char* spalte) const {
+    const int n = sqlite3_column_count(st_);
+    for (int i = 0; i < n; ++i)
+        if (std::strcmp(sqlite3_column_name(st_, i), spalte) == 0) return i;
+    throw UngueltigFehler(QStringLiteral("no column %1").arg(QString::fromUtf8(spalte)));
+}
+
+bool Abfrage::ist_null(const char* spalte) const { return sqlite3_column_type(st_, index(spalte)) == SQLITE_NULL; }
+qint64 Abfrage::ganz(const char* spalte) const { return sqlite3_column_int64(st_, index(spalte)); }
+double Abfrage::zahl(const char* spalte) const { return sqlite3_column_double(st_, index(spalte)); }
+
+QString Abfrage::text(const char* spalte) const {
+    const int i = index(spalte);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st_, i)) : QString();
+}
+
+std::optional<qint64> Abfrage::opt_ganz(const char* spalte) const {
+    if (ist_null(spalte)) return std::nullopt;
+    return ganz(spalte);
+}
+std::optional<double> Abfrage::opt_zahl(const char* spalte) const {
+    if (ist_null(spalte)) return std::nullopt;
+    return zahl(spalte);
+}
+std::optional<QString> Abfrage::opt_text(const char* spalte) const {
+    if (ist_null(spalte)) return std::nullopt;
+    return text(spalte);
+}
+
+QVariant Abfrage::roh(const char* spalte) const {
+    const int i = index(spalte);
+    switch (sqlite3_column_type(st_, i)) {
+        case SQLITE_INTEGER: return QVariant::fromValue<qint64>(sqlite3_column_int64(st_, i));
+        case SQLITE_FLOAT: return sqlite3_column_double(st_, i);
+        case SQLITE_TEXT: return text(spalte);
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, i)), sqlite3_column_bytes(st_, i));
+        default: return QVariant();
+    }
+}
+
+// ---- Verbindung ----
+
+Verbindung::Verbindung(const QString& datei) {
+    const int rc = sqlite3_open_v2(QFile::encodeName(datei).constData(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
+        schliessen();
+        throw KatalogFehler(text, code);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    try {
+        pruefen(db_, sqlite3_busy_timeout(db_, 30000));
+        pruefen(db_, sqlite3_create_function_v2(db_, "falten", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                                falten_sql, nullptr, nullptr, nullptr));
+    } catch (...) {
+        schliessen();
+        throw;
+    }
+}
+
+Verbindung::Verbindung(Verbindung&& andere) noexcept : db_(andere.db_) { andere.db_ = nullptr; }
+
+Verbindung& Verbindung::operator=(Verbindung&& andere) noexcept {
+    if (this != &andere) {
+        schliessen();
+        db_ = andere.db_;
+        andere.db_ = nullptr;
+    }
+    return *this;
+}
+
+Verbindung::~Verbindung() { schliessen(); }
+
+void Verbindung::schliessen() noexcept {
+    // Closing rolls back whatever was not committed.
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+Abfrage Verbindung::abfrage(const char* sql, const QVariantList& werte) { return Abfrage(db_, sql, werte); }
+
+qint64 Verbindung::ausfuehren(const char* sql, const QVariantList& werte) {
+    Abfrage a(db_, sql, werte);
+    while (a.naechste()) {
+    }
+    return sqlite3_changes64(db_);
+}
+
+void Verbindung::skript(const char* sql) { pruefen(db_, sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
+
+void Verbindung::commit() {
+    if (!sqlite3_get_autocommit(db_)) pruefen(db_, sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr));
+}
+
+void Verbindung::rollback() {
+    if (!sqlite3_get_autocommit(db_)) pruefen(db_, sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr));
+}
+
+bool Verbindung::in_transaktion() const { return !sqlite3_get_autocommit(db_); }
+
+qint64 Verbindung::letzte_id() const { return sqlite3_last_insert_rowid(db_); }
+
+// ---- connect ----
+
+Verbindung connect() {
+    if (!QDir().mkpath(DATEN))
+        throw DateisystemFehler(QStringLiteral("cannot create the data folder %1").arg(pfad::nativ(DATEN)));
+    Verbindung con(DB_PFAD);
+    con.skript(SCHEMA);
+    return con;
+}
+
+}  // namespace zv::index

@@ -1,0 +1,28 @@
+#include "engine/quellen.h"
+
+#include "engine/katalog.h"
+#include "platform/pfad.h"
+
+namespace zv::index {
+
+QList<Quelle> quellen(Verbindung& con) {
+    QList<Quelle> liste;
+    // NOCASE folds exactly A-Z and compares everything else by code point.
+    Abfrage a = con.abfrage("SELECT id, path, recursive FROM sources ORDER BY path COLLATE NOCASE");
+    while (a.naechste()) liste.append(Quelle::aus(a));
+    return liste;
+}
+
+void quelle_hinzufuegen(Verbindung& con, const QString& pfad, bool rekursiv) {
+    con.ausfuehren("INSERT OR IGNORE INTO sources (path, recursive) VALUES (?, ?)",
+                   {pfad::normalisieren(pfad), rekursiv ? 1 : 0});
+    con.commit();
+}
+
+void quelle_entfernen(Verbindung& con, qint64 sid) {
+    con.ausfuehren("DELETE FROM files WHERE source_id = ?", {sid});
+    con.ausfuehren("DELETE FROM sources WHERE id = ?", {sid});
+    con.commit();
+}
+
+}  // namespace zv::index

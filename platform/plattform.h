@@ -1,0 +1,33 @@
+#pragma once
+// What the operating system is asked for. One implementation per platform; the
+// rest of the program includes only this header.
+
+#include <QString>
+
+namespace zv::platform {
+
+// Folder of the running program file, absolute.
+QString programm_ordner();
+
+// The user's home folder ($HOME, else the password database).
+QString home_ordner();
+
+// Per-user application-data base: $XDG_DATA_HOME, else $HOME/.local/share, else
+// the home folder. The catalogue and the crash log both use it.
+QString daten_basis();
+
+// Locale name of the user-interface language ("de-AT", "es_MX", …), or empty.
+QString ui_sprache();
+
+// Suffix of executable files ("" here).
+QString exe_endung();
+
+}  // namespace zv::platform
+
+namespace zv::platform {
+
+// Renames without ever replacing what is at `nach`. Returns 0 or the errno
+// (EEXIST when something is there, EXDEV across devices).
+int umbenennen_ohne_ersetzen(const QString& von, const QString& nach);
+
+}  // namespace zv::platform

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# zv-bench places the catalogue exactly as the program does, also under a
+# home folder with a non-ASCII name.
+set -euo pipefail
+bench=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export HOME="$tmp/Jürgen"
+unset XDG_DATA_HOME
+mkdir -p "$HOME"
+
+out=$("$bench" init)
+echo "$out"
+db="$HOME/.local/share/Zentavio/Photo Organizer/index.db"
+[ -f "$db" ] || { echo "no catalogue at $db"; exit 1; }
+grep -q '"befehl":"init"' <<<"$out"
+grep -q '"sekunden":' <<<"$out"
+
+tables=$(sqlite3 "$db" "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name)")
+[ "$tables" = "actions files files_taken imports settings sources" ] || { echo "schema: $tables"; exit 1; }
+value=$(sqlite3 "$db" "SELECT value FROM settings WHERE key = 'ziel_wurzel'")
+[ "$value" = "\"$tmp/J\\u00fcrgen/Pictures/Bilder sortiert\"" ] || { echo "ziel_wurzel: $value"; exit 1; }
+
+out=$("$bench" quelle "$tmp/Quelle/" --ohne-unterordner)
+echo "$out"
+grep -q "\"path\":\"$tmp/Quelle\",\"recursive\":0" <<<"$out"
+if "$bench" gibtsnicht 2>/dev/null; then echo "unknown command accepted"; exit 1; fi
+echo ok

@@ -1,0 +1,165 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <thread>
+
+#include "engine/fehler.h"
+#include "engine/katalog.h"
+#include "tests/hilfen/umgebung.h"
+
+using namespace zv;
+
+namespace {
+
+class Katalog : public test::Umgebung {};
+
+QStringList schema_zeilen(index::Verbindung& con) {
+    QStringList zeilen;
+    index::Abfrage a = con.abfrage(
+        "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name");
+    while (a.naechste()) zeilen << a.text("type") + u' ' + a.text("name");
+    return zeilen;
+}
+
+TEST_F(Katalog, ErsteVerbindungLegtOrdnerDateiTabellenUndIndexAn) {
+    ASSERT_FALSE(QFileInfo::exists(index::DATEN));
+    index::Verbindung con = index::connect();
+    EXPECT_TRUE(QFileInfo(index::DB_PFAD).isFile());
+    EXPECT_EQ(schema_zeilen(con),
+              (QStringList{"index files_taken", "table actions", "table files", "table imports", "table settings",
+                           "table sources"}));
+
+    // Columns with their declared types, constraints and defaults.
+    const struct {
+        const char* tabelle;
+        const char* spalten;
+    } erwartet[] = {
+        {"sources", "id INTEGER pk, path TEXT notnull, recursive INTEGER notnull =1"},
+        {"files",
+         "id INTEGER pk, source_id INTEGER, path TEXT notnull, size INTEGER notnull, mtime REAL notnull, "
+         "kind TEXT notnull, taken_at TEXT, date_source TEXT, width INTEGER, height INTEGER, duration REAL, "
+         "sha256 TEXT, phash TEXT, status TEXT notnull ='neu'"},
+        {"settings", "key TEXT pk, value TEXT"},
+        {"imports", "device TEXT notnull pk, path TEXT notnull pk, size INTEGER notnull pk"},
+        {"actions",
+         "id INTEGER pk, batch_id INTEGER notnull, ts TEXT notnull, op TEXT notnull, old_path TEXT notnull, "
+         "new_path TEXT notnull, file_id INTEGER, undone INTEGER notnull =0"},
+    };
+    for (const auto& e : erwartet) {
+        QStringList spalten;
+        const QByteArray sql = "PRAGMA table_info(" + QByteArray(e.tabelle) + ")";
+        index::Abfrage a = con.abfrage(sql.constData());
+        while (a.naechste()) {
+            QString s = a.text("name") + u' ' + a.text("type");
+            if (a.ganz("notnull")) s += QStringLiteral(" notnull");
+            if (a.ganz("pk")) s += QStringLiteral(" pk");
+            if (!a.ist_null("dflt_value")) s += QStringLiteral(" =") + a.text("dflt_value");
+            spalten << s;
+        }
+        EXPECT_EQ(spalten.join(QStringLiteral(", ")), QString::fromUtf8(e.spalten)) << e.tabelle;
+    }
+    index::Abfrage idx = con.abfrage("SELECT name FROM pragma_index_info('files_taken') ORDER BY seqno");
+    QStringList idx_spalten;
+    while (idx.naechste()) idx_spalten << idx.text("name");
+    EXPECT_EQ(idx_spalten, (QStringList{"kind", "taken_at"}));
+}
+
+TEST_F(Katalog, ZweiteVerbindungBehaeltAllesUndPfadeSindGrossKleinGenau) {
+    {
+        index::Verbindung a = index::connect();
+        a.ausfuehren("INSERT INTO sources (path) VALUES (?)", {QStringLiteral("/Fotos")});
+        a.ausfuehren("INSERT INTO sources (path) VALUES (?)", {QStringLiteral("/fotos")});
+        a.commit();
+    }
+    index::Verbindung b = index::connect();
+    index::Verbindung c = index::connect();
+    index::Abfrage q = c.abfrage("SELECT COUNT(*) AS n FROM sources");
+    ASSERT_TRUE(q.naechste());
+    EXPECT_EQ(q.ganz("n"), 2);
+}
+
+TEST_F(Katalog, SchreibenOeffnetEineTransaktionLesenNicht) {
+    index::Verbindung con = index::connect();
+    {
+        index::Abfrage a = con.abfrage("SELECT * FROM settings");
+        while (a.naechste()) {
+        }
+    }
+    EXPECT_FALSE(con.in_transaktion());
+    con.ausfuehren("INSERT INTO settings (key, value) VALUES ('a', '1')");
+    EXPECT_TRUE(con.in_transaktion());
+    con.rollback();
+    EXPECT_FALSE(con.in_transaktion());
+
+    // What is not committed is gone with the connection.
+    {
+        index::Verbindung weg = index::connect();
+        weg.ausfuehren("INSERT INTO settings (key, value) VALUES ('b', '1')");
+    }
+    index::Abfrage a = con.abfrage("SELECT COUNT(*) AS n FROM settings");
+    ASSERT_TRUE(a.naechste());
+    EXPECT_EQ(a.ganz("n"), 0);
+}
+
+TEST_F(Katalog, ZweiterSchreiberWartetAufDenErsten) {
+    index::Verbindung erster = index::connect();
+    erster.ausfuehren("INSERT INTO settings (key, value) VALUES ('erster', '1')");
+    ASSERT_TRUE(erster.in_transaktion());
+
+    qint64 gewartet_ms = -1;
+    std::string fehler;
+    std::thread zweiter([&] {
+        try {
+            index::Verbindung con = index::connect();
+            QElapsedTimer uhr;
+            uhr.start();
+            con.ausfuehren("INSERT INTO settings (key, value) VALUES ('zweiter', '2')");
+            con.commit();
+            gewartet_ms = uhr.elapsed();
+        } catch (const std::exception& e) {
+            fehler = e.what();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    erster.commit();
+    zweiter.join();
+    ASSERT_EQ(fehler, "");
+    EXPECT_GE(gewartet_ms, 300);
+
+    index::Abfrage a = erster.abfrage("SELECT COUNT(*) AS n FROM settings");
+    ASSERT_TRUE(a.naechste());
+    EXPECT_EQ(a.ganz("n"), 2);
+}
+
+TEST_F(Katalog, FehlerKommenAlsKatalogFehler) {
+    index::Verbindung con = index::connect();
+    con.ausfuehren("INSERT INTO sources (path) VALUES ('/a')");
+    try {
+        con.ausfuehren("INSERT INTO sources (path) VALUES ('/a')");
+        FAIL() << "no error";
+    } catch (const KatalogFehler& f) {
+        EXPECT_EQ(f.code(), SQLITE_CONSTRAINT_UNIQUE);
+    }
+    EXPECT_THROW(con.abfrage("SELECT nichts FROM gibtsnicht"), KatalogFehler);
+}
+
+TEST_F(Katalog, FaltenInSqlWieImPfadModul) {
+    index::Verbindung con = index::connect();
+    index::Abfrage a = con.abfrage("SELECT falten(?) AS f, falten(NULL) AS n", {QStringLiteral("/ÜRLAUB/ÉTÉ/A.JPG")});
+    ASSERT_TRUE(a.naechste());
+    EXPECT_EQ(a.text("f"), QStringLiteral("/ürlaub/été/a.jpg"));
+    EXPECT_TRUE(a.ist_null("n"));
+}
+
+TEST_F(Katalog, KaputteDateiGehtAnDenAufrufer) {
+    test::datei_schreiben(index::DB_PFAD, QByteArray(4096, 'x'));
+    EXPECT_THROW(index::connect(), KatalogFehler);
+    EXPECT_EQ(test::datei_lesen(index::DB_PFAD), QByteArray(4096, 'x'));
+}
+
+}  // namespace
