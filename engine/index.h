@@ -4,6 +4,7 @@
 #include "engine/datensaetze.h"
 #include "engine/einstellungen.h"
 #include "engine/fehler.h"
+#include "engine/fortschritt.h"
 #include "engine/katalog.h"
 #include "engine/konstanten.h"
 #include "engine/quellen.h"
