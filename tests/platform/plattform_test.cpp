@@ -59,3 +59,26 @@ TEST(Plattform, UmbenennenErsetztNie) {
 }
 
 }  // namespace
+
+#include <sys/stat.h>
+
+#include "platform/dateiinfo.h"
+
+namespace {
+
+TEST(Plattform, DateiInfoMitNanosekunden) {
+    QTemporaryDir tmp;
+    const QString p = tmp.path() + QStringLiteral("/ä.jpg");
+    test::datei_schreiben(p, "12345");
+    const timespec zeiten[2] = {{1600000000, 250000000}, {1600000000, 250000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), zeiten, 0), 0);
+    const auto info = platform::datei_info(p);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->size, 5);
+    EXPECT_DOUBLE_EQ(info->mtime, 1600000000.25);
+    EXPECT_TRUE(info->ist_datei);
+    EXPECT_TRUE(platform::datei_info(tmp.path())->ist_ordner);
+    EXPECT_FALSE(platform::datei_info(tmp.path() + QStringLiteral("/fehlt")));
+}
+
+}  // namespace
