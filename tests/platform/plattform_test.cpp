@@ -60,6 +60,7 @@ TEST(Plattform, UmbenennenErsetztNie) {
 
 }  // namespace
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "platform/dateiinfo.h"
