@@ -1,10 +1,12 @@
 #pragma once
 // The catalogue engine: plain functions over files and an open connection.
 
+#include "engine/aktionen.h"
 #include "engine/datensaetze.h"
 #include "engine/einstellungen.h"
 #include "engine/fehler.h"
 #include "engine/fortschritt.h"
+#include "engine/identitaet.h"
 #include "engine/katalog.h"
 #include "engine/konstanten.h"
 #include "engine/quellen.h"

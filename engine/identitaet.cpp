@@ -1,0 +1,85 @@
+#include "engine/identitaet.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/fehler.h"
+#include "platform/dateiinfo.h"
+#include "platform/pfad.h"
+
+namespace zv::index {
+
+namespace {
+
+constexpr std::size_t BLOCK = 1048576;
+
+[[noreturn]] void werfen(int nummer, const QString& pfad) {
+    throw DateisystemFehler(QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(std::strerror(nummer)),
+                                                        pfad::nativ(pfad)));
+}
+
+struct Datei {
+    int fd;
+    ~Datei() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+struct Kontext {
+    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+
+}  // namespace
+
+QString _sha256(const QString& pfad) {
+    const Datei datei{::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC)};
+    if (datei.fd < 0) werfen(errno, pfad);
+    ::posix_fadvise(datei.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    const std::unique_ptr<EVP_MD_CTX, Kontext> ctx(EVP_MD_CTX_new());
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) werfen(ENOMEM, pfad);
+    std::vector<unsigned char> puffer(BLOCK);
+    for (;;) {
+        const ssize_t n = ::read(datei.fd, puffer.data(), puffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            werfen(errno, pfad);
+        }
+        if (n == 0) break;
+        EVP_DigestUpdate(ctx.get(), puffer.data(), static_cast<std::size_t>(n));
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int laenge = 0;
+    EVP_DigestFinal_ex(ctx.get(), digest, &laenge);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), laenge).toHex());
+}
+
+bool _gleich(const QString& pfad_a, const QString& pfad_b, std::optional<qint64> groesse_a,
+             const std::optional<QString>& sha_a) {
+    try {
+        qint64 ga = 0;
+        if (groesse_a) {
+            ga = *groesse_a;
+        } else {
+            const auto info = platform::datei_info(pfad_a);
+            if (!info) return false;
+            ga = info->size;
+        }
+        const auto info_b = platform::datei_info(pfad_b);
+        if (!info_b || info_b->size != ga) return false;
+        const QString da = (sha_a && !sha_a->isEmpty()) ? *sha_a : _sha256(pfad_a);
+        return da == _sha256(pfad_b);
+    } catch (const DateisystemFehler&) {
+        return false;
+    }
+}
+
+}  // namespace zv::index
