@@ -5,6 +5,7 @@
 #include "engine/datensaetze.h"
 #include "engine/einstellungen.h"
 #include "engine/fehler.h"
+#include "engine/fertig.h"
 #include "engine/fortschritt.h"
 #include "engine/identitaet.h"
 #include "engine/katalog.h"
