@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue engine: plain functions over files and an open connection.
 
+#include "engine/abfragen.h"
 #include "engine/aktionen.h"
 #include "engine/datensaetze.h"
 #include "engine/einstellungen.h"

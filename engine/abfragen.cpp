@@ -1,0 +1,153 @@
+#include "engine/abfragen.h"
+
+#include <QHash>
+
+#include "engine/katalog.h"
+#include "engine/konstanten.h"
+#include "languages/sprache.h"
+#include "platform/pfad.h"
+
+namespace zv::index {
+
+namespace {
+
+bool gegeben(const std::optional<QString>& w) { return w && !w->isEmpty(); }
+
+// SQLite's substr counts code points, QString counts UTF-16 units.
+qint64 zeichen(const QString& s) { return s.toUcs4().size(); }
+
+QList<Datei> lesen(Abfrage a) {
+    QList<Datei> liste;
+    while (a.naechste()) liste.append(Datei::aus(a));
+    return liste;
+}
+
+qint64 zaehlen(Verbindung& con, const char* sql, const QString& art) {
+    Abfrage a = con.abfrage(sql, {art});
+    return a.naechste() ? a.ganz("n") : 0;
+}
+
+}  // namespace
+
+QString _ordner_praefix(const QString& ordner) {
+    QString p = pfad::falten(pfad::normalisieren(ordner));
+    if (!p.endsWith(pfad::TRENNER)) p += pfad::TRENNER;
+    return p;
+}
+
+FilterBedingung _filter(const QString& art, const Filter& f) {
+    FilterBedingung b;
+    if (gegeben(f.ordner)) {
+        const QString p = _ordner_praefix(*f.ordner);
+        // The stored path is folded by the same function the engine folds with.
+        b.bedingung = QStringLiteral("kind=? AND status IN ('neu','einsortiert') AND substr(falten(path),1,?)=?");
+        b.werte = {art, zeichen(p), p};
+    } else {
+        b.bedingung = QStringLiteral("kind=? AND status='neu'");
+        b.werte = {art};
+    }
+    if (gegeben(f.jahr)) {
+        b.bedingung += QStringLiteral(" AND substr(taken_at,1,4)=? AND date_source!='datei'");
+        b.werte.append(*f.jahr);
+    }
+    if (gegeben(f.quelle)) {
+        b.bedingung += QStringLiteral(" AND date_source=?");
+        b.werte.append(*f.quelle);
+    }
+    if (gegeben(f.suche)) {
+        // Bound, never spliced: "%" and "_" in the text keep their LIKE meaning.
+        b.bedingung += QStringLiteral(" AND path LIKE ?");
+        b.werte.append(QStringLiteral("%") + *f.suche + QStringLiteral("%"));
+    }
+    if (f.max_dauer && *f.max_dauer != 0) {
+        b.bedingung += QStringLiteral(" AND duration IS NOT NULL AND duration<=?");
+        b.werte.append(*f.max_dauer);
+    }
+    return b;
+}
+
+qint64 anzahl(Verbindung& con, const QString& art) {
+    return zaehlen(con, "SELECT COUNT(*) AS n FROM files WHERE kind=? AND status='neu'", art);
+}
+
+qint64 anzahl_sortiert(Verbindung& con, const QString& art) {
+    return zaehlen(con, "SELECT COUNT(*) AS n FROM files WHERE kind=? AND status='einsortiert'", art);
+}
+
+QStringList jahre(Verbindung& con, const QString& art) {
+    Abfrage a = con.abfrage(
+        "SELECT DISTINCT substr(taken_at,1,4) AS j FROM files WHERE kind=? AND date_source!='datei' ORDER BY 1 DESC",
+        {art});
+    QStringList liste;
+    while (a.naechste()) liste.append(a.text("j"));
+    return liste;
+}
+
+MonatsListe monate(Verbindung& con, const QString& art, const Filter& filter) {
+    const FilterBedingung b = _filter(art, filter);
+    const QByteArray sql =
+        "SELECT CASE WHEN date_source='datei' THEN 'unklar' ELSE substr(taken_at,1,7) END AS m, COUNT(*) AS n "
+        "FROM files WHERE " +
+        b.bedingung.toUtf8() + " GROUP BY m ORDER BY m='unklar', m DESC";
+    Abfrage a = con.abfrage(sql.constData(), b.werte);
+    MonatsListe liste;
+    while (a.naechste()) liste.append({a.text("m"), a.ganz("n")});
+    return liste;
+}
+
+QList<Datei> dateien(Verbindung& con, const QString& art, const std::optional<QStringList>& monate_,
+                     const Filter& filter, bool nur_direkt) {
+    FilterBedingung b = _filter(art, filter);
+    if (monate_ && !monate_->isEmpty()) {
+        QStringList oder;
+        for (const QString& m : *monate_) {
+            if (m == u"unklar") {
+                oder.append(QStringLiteral("date_source='datei'"));
+            } else {
+                oder.append(QStringLiteral("(date_source!='datei' AND substr(taken_at,1,7)=?)"));
+                b.werte.append(m);
+            }
+        }
+        b.bedingung += QStringLiteral(" AND (") + oder.join(QStringLiteral(" OR ")) + u')';
+    }
+    const QByteArray sql = "SELECT * FROM files WHERE " + b.bedingung.toUtf8() + " ORDER BY taken_at, path";
+    QList<Datei> liste = lesen(con.abfrage(sql.constData(), b.werte));
+    if (nur_direkt && gegeben(filter.ordner)) {
+        const QString& ordner = *filter.ordner;
+        liste.removeIf([&](const Datei& d) { return !_direkt_drin(d.path, ordner); });
+    }
+    return liste;
+}
+
+QList<Datei> dateien_nach_id(Verbindung& con, const QList<qint64>& ids) {
+    constexpr qsizetype STUECK = 500;
+    QHash<qint64, Datei> gefunden;
+    for (qsizetype anfang = 0; anfang < ids.size(); anfang += STUECK) {
+        const qsizetype n = std::min(STUECK, ids.size() - anfang);
+        QByteArray sql = "SELECT * FROM files WHERE id IN (";
+        QVariantList werte;
+        werte.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            sql += i ? ",?" : "?";
+            werte.append(ids[anfang + i]);
+        }
+        sql += ')';
+        for (Datei& d : lesen(con.abfrage(sql.constData(), werte))) gefunden.insert(d.id, std::move(d));
+    }
+    QList<Datei> liste;
+    liste.reserve(ids.size());
+    for (qint64 id : ids)
+        if (auto it = gefunden.constFind(id); it != gefunden.constEnd()) liste.append(*it);
+    return liste;
+}
+
+bool _direkt_drin(const QString& pfad, const QString& ordner) {
+    const QString d = pfad::falten(pfad::eltern(pfad));
+    const QString o = pfad::falten(pfad::normalisieren(ordner));
+    if (d == o) return true;
+    if (pfad::eltern(d) != o) return false;
+    const QString n = pfad::basisname(d);
+    return _RE_MONATSORDNER.match(n).hasMatch() || n == pfad::falten(sprache::t(QStringLiteral("Datum unklar")));
+}
+
+}  // namespace zv::index
