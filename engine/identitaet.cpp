@@ -2,14 +2,9 @@
 
 #include <QFile>
 
-#include <fcntl.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
-#include <vector>
 
 #include "engine/fehler.h"
 #include "platform/dateiinfo.h"
@@ -19,19 +14,11 @@ namespace zv::index {
 
 namespace {
 
-constexpr std::size_t BLOCK = 1048576;
+constexpr qint64 BLOCK = 1048576;
 
-[[noreturn]] void werfen(int nummer, const QString& pfad) {
-    throw DateisystemFehler(QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(std::strerror(nummer)),
-                                                        pfad::nativ(pfad)));
+[[noreturn]] void werfen(const QFile& datei, const QString& pfad) {
+    throw DateisystemFehler(QStringLiteral("%1: %2").arg(datei.errorString(), pfad::nativ(pfad)));
 }
-
-struct Datei {
-    int fd;
-    ~Datei() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 struct Kontext {
     void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
@@ -40,26 +27,22 @@ struct Kontext {
 }  // namespace
 
 QString _sha256(const QString& pfad) {
-    const Datei datei{::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC)};
-    if (datei.fd < 0) werfen(errno, pfad);
-    ::posix_fadvise(datei.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-
+    QFile datei(pfad);  // closes itself on every way out
+    if (!datei.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) werfen(datei, pfad);
     const std::unique_ptr<EVP_MD_CTX, Kontext> ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) werfen(ENOMEM, pfad);
-    std::vector<unsigned char> puffer(BLOCK);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
+        throw DateisystemFehler(QStringLiteral("SHA-256 unavailable"));
+    QByteArray puffer(BLOCK, Qt::Uninitialized);
     for (;;) {
-        const ssize_t n = ::read(datei.fd, puffer.data(), puffer.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            werfen(errno, pfad);
-        }
+        const qint64 n = datei.read(puffer.data(), BLOCK);
+        if (n < 0) werfen(datei, pfad);
         if (n == 0) break;
-        EVP_DigestUpdate(ctx.get(), puffer.data(), static_cast<std::size_t>(n));
+        EVP_DigestUpdate(ctx.get(), puffer.constData(), static_cast<std::size_t>(n));
     }
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int laenge = 0;
     EVP_DigestFinal_ex(ctx.get(), digest, &laenge);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), laenge).toHex());
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), static_cast<int>(laenge)).toHex());
 }
 
 bool _gleich(const QString& pfad_a, const QString& pfad_b, std::optional<qint64> groesse_a,
