@@ -3,6 +3,7 @@
 
 #include "engine/abfragen.h"
 #include "engine/aktionen.h"
+#include "engine/begleiter.h"
 #include "engine/datensaetze.h"
 #include "engine/einstellungen.h"
 #include "engine/fehler.h"
@@ -11,4 +12,6 @@
 #include "engine/identitaet.h"
 #include "engine/katalog.h"
 #include "engine/konstanten.h"
+#include "engine/monatsordner.h"
+#include "engine/plan.h"
 #include "engine/quellen.h"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# zv-bench plan on a real folder: one JSON line per entry, then the summary.
+set -euo pipefail
+bench=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share"
+mkdir -p "$HOME" "$tmp/q"
+"$bench" init >/dev/null
+db="$XDG_DATA_HOME/Zentavio/Photo Organizer/index.db"
+printf 'a' >"$tmp/q/IMG_1.JPG"; printf 'r' >"$tmp/q/IMG_1.CR2"; printf 'bb' >"$tmp/q/IMG_2.JPG"
+sqlite3 "$db" "INSERT INTO files(path,size,mtime,kind,taken_at,date_source) VALUES
+  ('$tmp/q/IMG_2.JPG',2,0,'image','2023-06-01T08:00:00','exif'),
+  ('$tmp/q/IMG_1.JPG',1,0,'image','2023-05-17T14:03:22','exif')"
+ziel="$tmp/home/Pictures/Bilder sortiert"
+
+out=$("$bench" plan "$ziel" --umbenennen)
+echo "$out"
+[ "$(wc -l <<<"$out")" = 3 ] || { echo "expected two entries and a summary"; exit 1; }
+grep -q "\"alt\":\"$tmp/q/IMG_1.JPG\",\"begleiter\":\[\[\"$tmp/q/IMG_1.CR2\",\"$ziel/2023-05/2023-05-17_14-03-22.CR2\"\]\]" <<<"$(sed -n 1p <<<"$out")"
+grep -q '"eintraege":2' <<<"$out"
+grep -q '"plan_sekunden":' <<<"$out"
+out=$("$bench" plan "$ziel" --ids 1)
+[ "$(wc -l <<<"$out")" = 2 ] && grep -q "\"neu\":\"$ziel/2023-06/IMG_2.JPG\"" <<<"$out"
+[ ! -e "$ziel" ] || { echo "the plan made a folder"; exit 1; }
+if "$bench" plan 2>/dev/null; then echo "missing target accepted"; exit 1; fi
+echo ok
