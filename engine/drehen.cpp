@@ -1,0 +1,350 @@
+#include "engine/drehen.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTransform>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <exiv2/exiv2.hpp>
+
+#include "engine/exif.h"
+#include "engine/fehler.h"
+#include "engine/jpeg_drehen.h"
+#include "engine/katalog.h"
+#include "engine/konstanten.h"
+#include "engine/thumbs.h"
+#include "languages/sprache.h"
+#include "platform/dateiinfo.h"
+#include "platform/pfad.h"
+
+namespace zv::index {
+namespace {
+
+[[noreturn]] void sys_fehler(int e, const QString& pfad = {}) {
+    const QString grund = QString::fromLocal8Bit(std::strerror(e));
+    const QString text = pfad.isEmpty() ? grund : pfad::nativ(pfad) + QStringLiteral(": ") + grund;
+    if (e == ENOENT) throw NichtGefundenFehler(text);
+    if (e == EACCES || e == EPERM) throw RechteFehler(text);
+    throw DateisystemFehler(text);
+}
+
+QString nicht_drehbar() { return sprache::t(QStringLiteral("Drehen geht nur bei JPG, PNG, BMP und TIFF")); }
+
+// ---- PNG chunks: Qt neither reads nor writes eXIf ----
+
+quint32 be32(const QByteArray& d, qsizetype i) {
+    quint32 w = 0;
+    for (int k = 0; k < 4; ++k) w = (w << 8) | quint8(d[i + k]);
+    return w;
+}
+
+quint32 crc32(const QByteArray& d) {
+    static const std::array<quint32, 256> tabelle = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (char b : d) c = tabelle[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+QByteArray be32_bytes(quint32 w) {
+    QByteArray b(4, '\0');
+    for (int k = 0; k < 4; ++k) b[k] = static_cast<char>(w >> (24 - 8 * k));
+    return b;
+}
+
+struct PngTeile {
+    std::optional<QByteArray> exif;
+    bool animiert = false;
+    qsizetype erstes_idat = -1;
+};
+
+PngTeile png_teile(const QByteArray& d) {
+    PngTeile p;
+    qsizetype i = 8;
+    while (i + 12 <= d.size()) {
+        const quint32 laenge = be32(d, i);
+        if (laenge > quint64(d.size() - i - 12)) break;
+        const QByteArray typ = d.mid(i + 4, 4);
+        if (typ == "acTL") p.animiert = true;
+        if (typ == "eXIf" && !p.exif) p.exif = d.mid(i + 8, laenge);
+        if (typ == "IDAT" && p.erstes_idat < 0) p.erstes_idat = i;
+        if (typ == "IEND") break;
+        i += 12 + qsizetype(laenge);
+    }
+    return p;
+}
+
+QByteArray mit_png_exif(const QByteArray& png, const QByteArray& exif) {
+    const qsizetype an = png_teile(png).erstes_idat;
+    if (an < 0) throw DateisystemFehler(QStringLiteral("PNG ohne Bilddaten geschrieben"));
+    const QByteArray typ_daten = QByteArrayLiteral("eXIf") + exif;
+    return png.left(an) + be32_bytes(quint32(exif.size())) + typ_daten + be32_bytes(crc32(typ_daten)) + png.mid(an);
+}
+
+// ---- TIFF EXIF through exiv2, in memory ----
+// exiv2 0.27 hands images out as std::auto_ptr.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+std::optional<Exiv2::ExifData> tiff_exif(const QByteArray& d) {
+    exiv2_einrichten();
+    try {
+        auto bild = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(d.constData()), long(d.size()));
+        bild->readMetadata();
+        if (bild->exifData().empty()) return std::nullopt;
+        return bild->exifData();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QByteArray mit_tiff_exif(const QByteArray& tiff, const Exiv2::ExifData& exif) {
+    try {
+        auto bild = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(tiff.constData()), long(tiff.size()));
+        bild->readMetadata();
+        // The picture's own layout (size, strips, samples) stays that of the new
+        // file: exiv2 never takes those tags from the metadata it is given.
+        bild->setExifData(exif);
+        bild->writeMetadata();
+        Exiv2::BasicIo& io = bild->io();
+        io.open();
+        io.seek(0, Exiv2::BasicIo::beg);
+        QByteArray aus(qsizetype(io.size()), '\0');
+        const long gelesen = io.read(reinterpret_cast<Exiv2::byte*>(aus.data()), long(aus.size()));
+        io.close();
+        if (gelesen != long(aus.size())) throw DateisystemFehler(QStringLiteral("TIFF-Metadaten unvollständig"));
+        return aus;
+    } catch (const Fehler&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DateisystemFehler(QString::fromUtf8(e.what()));
+    }
+}
+
+#pragma GCC diagnostic pop
+
+// ---- the new content ----
+
+QByteArray neu_kodiert(const QByteArray& daten, int grad) {
+    QBuffer quelle;
+    quelle.setData(daten);
+    quelle.open(QIODevice::ReadOnly);
+    QImageReader leser(&quelle);
+    leser.setDecideFormatFromContent(true);
+    leser.setAutoTransform(false);
+    const QByteArray fmt = leser.format();
+    if (fmt != "png" && fmt != "bmp" && fmt != "tiff") throw UngueltigFehler(nicht_drehbar());
+
+    const PngTeile png = fmt == "png" ? png_teile(daten) : PngTeile{};
+    // Only the first frame would survive the re-encoding.
+    if (png.animiert || (fmt == "tiff" && leser.imageCount() > 1))
+        throw UngueltigFehler(sprache::t(QStringLiteral("Mehrseitige oder animierte Bilder lassen sich nicht drehen")));
+
+    const int w = _winkel(grad);
+    if (w != 90 && w != 180 && w != 270)
+        throw UngueltigFehler(QStringLiteral("Drehwinkel %1 ist keine Viertel- oder halbe Drehung").arg(grad));
+    const QImage bild = leser.read();
+    if (bild.isNull()) throw UngueltigFehler(leser.errorString());
+    const QImage gedreht = bild.transformed(QTransform().rotate(w));
+
+    QBuffer ziel;
+    ziel.open(QIODevice::WriteOnly);
+    QImageWriter schreiber(&ziel, fmt);
+    if (!schreiber.write(gedreht)) throw DateisystemFehler(schreiber.errorString());
+    QByteArray aus = ziel.data();
+
+    if (png.exif) aus = mit_png_exif(aus, *png.exif);
+    if (fmt == "tiff")
+        if (const auto exif = tiff_exif(daten)) aus = mit_tiff_exif(aus, *exif);
+
+    // What replaces the user's file must read back as the turned picture.
+    if (QImage::fromData(aus, fmt.constData()).size() != gedreht.size())
+        throw DateisystemFehler(QStringLiteral("Gedrehtes Bild lässt sich nicht wieder lesen"));
+    return aus;
+}
+
+QByteArray lesen(const QString& pfad) {
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) throw DateisystemFehler(f.errorString());
+    QByteArray d = f.readAll();
+    if (f.error() != QFileDevice::NoError) throw DateisystemFehler(f.errorString());
+    return d;
+}
+
+// Writes a fresh file at `tmp`: whatever lay there (a leftover, a link) is
+// removed first, so the content never goes through an existing link.
+void neu_schreiben(const QString& tmp, const QByteArray& inhalt, const struct stat& st) {
+    const QByteArray name = QFile::encodeName(tmp);
+    struct stat da {};
+    if (::lstat(name.constData(), &da) == 0) {
+        if (S_ISDIR(da.st_mode)) sys_fehler(EISDIR, tmp);
+        if (::unlink(name.constData()) != 0) sys_fehler(errno, tmp);
+    }
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) sys_fehler(errno, tmp);
+    const auto abbrechen = [&](int e) {
+        ::close(fd);
+        ::unlink(name.constData());
+        sys_fehler(e, tmp);
+    };
+    for (qsizetype fertig = 0; fertig < inhalt.size();) {
+        const ssize_t n = ::write(fd, inhalt.constData() + fertig, size_t(inhalt.size() - fertig));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) abbrechen(n < 0 ? errno : EIO);
+        fertig += n;
+    }
+    (void)!::fchown(fd, st.st_uid, st.st_gid);  // only the owner's own ids may be allowed
+    if (::fchmod(fd, st.st_mode & 07777) != 0) abbrechen(errno);
+    if (::fsync(fd) != 0) abbrechen(errno);
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(name.constData());
+        sys_fehler(e, tmp);
+    }
+}
+
+// Opens the write transaction before the disk changes, so a busy catalogue
+// fails the turn instead of the row update after it.
+void schreibsperre(Verbindung& con) { con.ausfuehren("UPDATE actions SET undone=undone WHERE 0"); }
+
+// Puts a turned file back after its catalogue write failed; false when that failed too.
+bool zurueckdrehen(const QString& pfad, int grad) {
+    try {
+        _datei_drehen(pfad, _winkel(-grad));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool drehbar(const QString& pfad) { return DREHBAR.contains(pfad::endung(pfad::basisname(pfad)).toLower()); }
+
+void _datei_drehen(const QString& pfad, int grad) {
+    const QByteArray name = QFile::encodeName(pfad);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) sys_fehler(errno);
+    const QString tmp = pfad + QStringLiteral(".drehen.tmp");
+
+    const QByteArray daten = lesen(pfad);
+    QByteArray neu;
+    const bool jpeg_inhalt = daten.startsWith("\xFF\xD8");
+    const QString ext = pfad::endung(pfad::basisname(pfad)).toLower();
+    if (jpeg_inhalt || ext == u".jpg" || ext == u".jpeg")
+        neu = _jpeg_drehen(daten, grad);  // "kein JPEG" for a .jpg holding anything else
+    else
+        neu = neu_kodiert(daten, grad);
+
+    neu_schreiben(tmp, neu, st);
+    if (::rename(QFile::encodeName(tmp).constData(), name.constData()) != 0) {
+        const int e = errno;
+        ::unlink(QFile::encodeName(tmp).constData());
+        sys_fehler(e);
+    }
+    const struct timespec zeiten[2] = {st.st_atim, st.st_mtim};
+    if (::utimensat(AT_FDCWD, name.constData(), zeiten, 0) != 0) sys_fehler(errno);
+}
+
+void _drehen_und_merken(Verbindung& con, Datei& f, int grad) {
+    const QString alt_vorschau = thumb_pfad(f);
+    schreibsperre(con);
+    _datei_drehen(f.path, grad);
+    std::optional<qint64> breite = f.width, hoehe = f.height;
+    std::optional<platform::DateiInfo> info;
+    try {
+        info = platform::datei_info(f.path);
+        if (!info) throw NichtGefundenFehler(pfad::nativ(f.path));
+        if (_winkel(grad) % 180 != 0) std::swap(breite, hoehe);
+        con.ausfuehren("UPDATE files SET size=?, mtime=?, width=?, height=?, sha256=NULL, phash=NULL WHERE id=?",
+                       {info->size, info->mtime, wert(breite), wert(hoehe), f.id});
+    } catch (...) {
+        zurueckdrehen(f.path, grad);
+        throw;
+    }
+    f.size = info->size;
+    f.mtime = info->mtime;
+    f.width = breite;
+    f.height = hoehe;
+    f.sha256.reset();
+    f.phash.reset();
+    QFile::remove(alt_vorschau);
+}
+
+Ergebnis drehen(Verbindung& con, QList<Datei>& dateien_, int grad) {
+    const qint64 batch = _batch_nummer(con);
+    const QString ts = _zeitstempel();
+    Ergebnis e;
+    for (Datei& f : dateien_) {
+        const Datei vorher = f;
+        bool gedreht = false;
+        try {
+            if (!drehbar(f.path)) throw UngueltigFehler(nicht_drehbar());
+            _drehen_und_merken(con, f, grad);
+            gedreht = true;
+            _protokollieren(con, batch, ts, op_rotate(grad), f.path, f.path, f.id);
+            con.commit();
+            ++e.ok;
+        } catch (const std::exception& x) {
+            try {
+                con.rollback();
+            } catch (const std::exception&) {
+            }
+            // A turn the catalogue does not know of could never be undone.
+            if (gedreht && zurueckdrehen(f.path, grad)) f = vorher;
+            e.fehler << _fehlerzeile(f.path, x);
+        }
+    }
+    return e;
+}
+
+bool _drehung_zuruecknehmen(Verbindung& con, qint64 aktion_id, qint64 file_id, const QString& op) {
+    static const QString VORSILBE = QStringLiteral("rotate:");
+    bool zahl = false;
+    const int grad = op.startsWith(VORSILBE) ? op.mid(VORSILBE.size()).toInt(&zahl) : 0;
+    if (!zahl) throw UngueltigFehler(QStringLiteral("Keine Drehung: %1").arg(op));
+    const int zurueck = _winkel(360 - grad);
+
+    std::optional<Datei> f;
+    {
+        Abfrage a = con.abfrage("SELECT * FROM files WHERE id=?", {file_id});
+        if (a.naechste()) f = Datei::aus(a);
+    }
+    bool gedreht = false;
+    try {
+        if (f) {
+            _drehen_und_merken(con, *f, zurueck);
+            gedreht = true;
+        }
+        con.ausfuehren("UPDATE actions SET undone=1 WHERE id=?", {aktion_id});
+        con.commit();
+    } catch (...) {
+        try {
+            con.rollback();
+        } catch (const std::exception&) {
+        }
+        if (gedreht) zurueckdrehen(f->path, zurueck);
+        throw;
+    }
+    return f.has_value();
+}
+
+}  // namespace zv::index
