@@ -24,9 +24,7 @@ struct Kontext {
     void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
 
-}  // namespace
-
-QString _sha256(const QString& pfad) {
+std::optional<QString> hashen(const QString& pfad, const Abbruch* abbruch) {
     QFile datei(pfad);  // closes itself on every way out
     if (!datei.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) werfen(datei, pfad);
     const std::unique_ptr<EVP_MD_CTX, Kontext> ctx(EVP_MD_CTX_new());
@@ -34,6 +32,7 @@ QString _sha256(const QString& pfad) {
         throw DateisystemFehler(QStringLiteral("SHA-256 unavailable"));
     QByteArray puffer(BLOCK, Qt::Uninitialized);
     for (;;) {
+        if (abbruch && abbruch->gesetzt()) return std::nullopt;
         const qint64 n = datei.read(puffer.data(), BLOCK);
         if (n < 0) werfen(datei, pfad);
         if (n == 0) break;
@@ -44,6 +43,12 @@ QString _sha256(const QString& pfad) {
     EVP_DigestFinal_ex(ctx.get(), digest, &laenge);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), static_cast<int>(laenge)).toHex());
 }
+
+}  // namespace
+
+QString _sha256(const QString& pfad) { return *hashen(pfad, nullptr); }
+
+std::optional<QString> _sha256(const QString& pfad, const Abbruch& abbruch) { return hashen(pfad, &abbruch); }
 
 bool _gleich(const QString& pfad_a, const QString& pfad_b, std::optional<qint64> groesse_a,
              const std::optional<QString>& sha_a) {

@@ -6,12 +6,17 @@
 
 #include <optional>
 
+#include "engine/fortschritt.h"
+
 namespace zv::index {
 
 // SHA-256 of the file's content as 64 lower-case hex digits, read in 1 MiB
 // blocks. A file that is missing or cannot be read raises DateisystemFehler.
 // Keeps no state: safe on any thread.
 QString _sha256(const QString& pfad);
+// The same, but it gives up before the next block once `abbruch` is set and
+// then returns no digest.
+std::optional<QString> _sha256(const QString& pfad, const Abbruch& abbruch);
 
 // Same content? The first file's size and digest are taken as given when
 // present (the first file is then not touched); the second file is always

@@ -15,6 +15,8 @@
 #include "engine/katalog.h"
 #include "engine/konstanten.h"
 #include "engine/monatsordner.h"
+#include "engine/phash.h"
 #include "engine/plan.h"
+#include "engine/pruefsummen.h"
 #include "engine/quellen.h"
 #include "engine/thumbs.h"
