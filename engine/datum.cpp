@@ -1,0 +1,205 @@
+#include "engine/datum.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QRegularExpression>
+
+#include <exiv2/exiv2.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "engine/exif.h"
+#include "engine/konstanten.h"
+#include "engine/video.h"
+#include "platform/pfad.h"
+
+namespace zv::index {
+
+QDateTime _wanduhr(const QDate& d, const QTime& t) { return QDateTime(d, t, Qt::UTC); }
+
+QString datum_text(const QDateTime& dt) {
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                             t.second());
+}
+
+bool _gueltig(const std::optional<QDateTime>& dt) {
+    if (!dt || !dt->isValid()) return false;
+    const int jahr = dt->date().year();
+    return jahr >= 1990 && jahr <= _JAHR_MAX;
+}
+
+namespace {
+
+// Digits as the pattern matched them: \d with Unicode properties also takes
+// other scripts' digits.
+int zahl(const QString& s) {
+    int n = 0;
+    for (const QChar c : s) n = n * 10 + c.digitValue();
+    return n;
+}
+
+}  // namespace
+
+std::optional<QDateTime> datum_aus_name(const QString& name) {
+    auto it = _RE_DATUM.globalMatch(name);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QDate d(zahl(m.captured(1)), zahl(m.captured(2)), zahl(m.captured(3)));
+        if (!d.isValid()) continue;
+        QTime t(0, 0, 0);
+        if (m.capturedLength(4) > 0) t = QTime(zahl(m.captured(4)), zahl(m.captured(5)), zahl(m.captured(6)));
+        if (!t.isValid()) continue;
+        const QDateTime dt = _wanduhr(d, t);
+        if (_gueltig(dt)) return dt;
+    }
+    return std::nullopt;
+}
+
+QDateTime _ortszeit(double mtime) {
+    // Whole seconds are cut, never rounded up: the stored time keeps its second.
+    constexpr double grenze = 253402300799.0;  // 9999-12-31 23:59:59 UTC
+    if (std::isfinite(mtime) && mtime > -62135596800.0 && mtime < grenze) {
+        const double sekunden = std::floor(mtime);
+        const auto ms = static_cast<qint64>(std::floor((mtime - sekunden) * 1000));
+        const QDateTime ort =
+            QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(sekunden) * 1000 + ms, Qt::LocalTime);
+        if (ort.isValid() && ort.date().year() >= 1 && ort.date().year() <= 9999) return _wanduhr(ort.date(), ort.time());
+    }
+    const QDateTime null = QDateTime::fromSecsSinceEpoch(0, Qt::LocalTime);
+    return _wanduhr(null.date(), null.time());
+}
+
+namespace {
+
+// "YYYY:MM:DD HH:MM:SS" exactly, in ASCII digits.
+std::optional<QDateTime> exif_zeit(const QString& s) {
+    if (s.size() != 19) return std::nullopt;
+    static const char muster[] = "dddd:dd:dd dd:dd:dd";
+    for (int i = 0; i < 19; ++i) {
+        const QChar c = s[i];
+        if (muster[i] == 'd' ? !(c >= u'0' && c <= u'9') : c != QLatin1Char(muster[i])) return std::nullopt;
+    }
+    const auto teil = [&](int von, int n) { return s.mid(von, n).toInt(); };
+    const QDate d(teil(0, 4), teil(5, 2), teil(8, 2));
+    const QTime t(teil(11, 2), teil(14, 2), teil(17, 2));
+    if (!d.isValid() || !t.isValid()) return std::nullopt;
+    return _wanduhr(d, t);
+}
+
+bool ganzzahl_typ(Exiv2::TypeId t) {
+    switch (t) {
+        case Exiv2::unsignedByte:
+        case Exiv2::unsignedShort:
+        case Exiv2::unsignedLong:
+        case Exiv2::signedByte:
+        case Exiv2::signedShort:
+        case Exiv2::signedLong: return true;
+        default: return false;
+    }
+}
+
+ExifWerte lesen(Exiv2::Image& bild, const std::function<QSize()>& qt_groesse) {
+    bild.readMetadata();
+    ExifWerte w;
+    qint64 breite = bild.pixelWidth();
+    qint64 hoehe = bild.pixelHeight();
+    if (breite <= 0 || hoehe <= 0) {
+        // Some containers carry no size for exiv2; Qt reads it from the header.
+        const QSize s = qt_groesse();
+        breite = s.width();
+        hoehe = s.height();
+    }
+    const Exiv2::ExifData& exif = bild.exifData();
+
+    // The first tag present decides, even when its value is unusable.
+    std::optional<QDateTime> dt;
+    for (const char* schluessel : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized", "Exif.Image.DateTime"}) {
+        const auto it = exif.findKey(Exiv2::ExifKey(schluessel));
+        if (it == exif.end() || it->count() == 0) continue;
+        const bool text = it->typeId() == Exiv2::asciiString;
+        std::string roh = it->toString();
+        roh.resize(std::min(roh.size(), roh.find('\0')));  // a text tag ends at its first NUL
+        if (roh.empty()) continue;
+        if (text) {
+            const QString s = QString::fromUtf8(roh.data(), static_cast<qsizetype>(roh.size())).trimmed();
+            if (!s.startsWith(QLatin1String("0000"))) dt = exif_zeit(s.left(19));
+        }
+        break;
+    }
+
+    const auto ori = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    if (ori != exif.end() && ori->count() > 0 && ganzzahl_typ(ori->typeId())) {
+        const long o = ori->toLong(0);
+        if (o >= 5 && o <= 8) std::swap(breite, hoehe);
+    }
+    if (breite > 0 && hoehe > 0) {
+        w.breite = breite;
+        w.hoehe = hoehe;
+    }
+    if (_gueltig(dt)) w.dt = dt;
+    return w;
+}
+
+}  // namespace
+
+ExifWerte _exif_datum(const QString& pfad) {
+    exiv2_einrichten();
+    // A plain file: exiv2 would read a name such as "-" or "http://…" as stdin or a URL.
+    Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(pfad).toStdString()));
+    Exiv2::Image::AutoPtr bild = Exiv2::ImageFactory::open(io);
+    if (!bild.get()) throw std::runtime_error("no image");
+    return lesen(*bild, [&] { return QImageReader(pfad).size(); });
+}
+
+ExifWerte _exif_datum_aus(const QByteArray& inhalt) {
+    exiv2_einrichten();
+    Exiv2::Image::AutoPtr bild =
+        Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(inhalt.constData()), static_cast<long>(inhalt.size()));
+    if (!bild.get()) throw std::runtime_error("no image");
+    return lesen(*bild, [&] {
+        QBuffer puffer;
+        puffer.setData(inhalt);
+        puffer.open(QIODevice::ReadOnly);
+        return QImageReader(&puffer).size();
+    });
+}
+
+DatumErgebnis klardatum(const QString& pfad, const QString& art, double mtime) {
+    DatumErgebnis e;
+    std::optional<QDateTime> dt;
+    if (art == u"image") {
+        try {
+            const ExifWerte w = _exif_datum(pfad);
+            dt = w.dt;
+            e.breite = w.breite;
+            e.hoehe = w.hoehe;
+        } catch (...) {
+            // Unreadable or damaged: no metadata; the name and the file time decide.
+        }
+    } else {
+        const VideoInfos v = _video_infos(pfad);
+        dt = v.dt;
+        e.breite = v.breite;
+        e.hoehe = v.hoehe;
+        e.dauer = v.dauer;
+    }
+    if (dt) {
+        e.dt = *dt;
+        e.quelle = QStringLiteral("exif");
+    } else if (const auto aus_name = datum_aus_name(pfad::basisname(pfad))) {
+        e.dt = *aus_name;
+        e.quelle = QStringLiteral("name");
+    } else {
+        e.dt = _ortszeit(mtime);
+        e.quelle = QStringLiteral("datei");
+    }
+    return e;
+}
+
+}  // namespace zv::index

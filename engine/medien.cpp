@@ -1,0 +1,89 @@
+#include "engine/medien.h"
+
+#include "engine/fortschritt.h"
+#include "engine/konstanten.h"
+#include "platform/verzeichnis.h"
+#include "platform/pfad.h"
+
+namespace zv::index {
+
+using platform::EintragTyp;
+
+std::optional<QString> _art(const QString& name) {
+    const QString endung = pfad::endung(name).toLower();
+    if (endung.isEmpty()) return std::nullopt;
+    if (BILD_EXT.contains(endung)) return QStringLiteral("image");
+    if (VIDEO_EXT.contains(endung)) return QStringLiteral("video");
+    return std::nullopt;
+}
+
+struct Wanderung::Offen {
+    QString ordner;
+    platform::Verzeichnis liste;
+    size_t naechster = 0;
+    Offen(const QString& o, bool link_folgen) : ordner(o), liste(o, link_folgen) {}
+};
+
+Wanderung::Wanderung(QString wurzel, bool rekursiv, const Abbruch& abbruch, const QString& ohne)
+    : rekursiv_(rekursiv), abbruch_(&abbruch), stapel_{std::move(wurzel)} {
+    if (!ohne.isEmpty()) ohne_ = pfad::falten(pfad::normalisieren(ohne));
+}
+
+Wanderung::~Wanderung() = default;
+Wanderung::Wanderung(Wanderung&&) noexcept = default;
+
+namespace {
+
+bool ausgeschlossen(const QString& name, const QString& pfad) {
+    if (AUSSCHLUSS_ORDNER.contains(name.toLower())) return true;
+    const QString klein = pfad.toLower();
+    for (const QString& ende : AUSSCHLUSS_PFAD)
+        if (klein.endsWith(ende)) return true;
+    return false;
+}
+
+QString verbinden(const QString& ordner, const QString& name) {
+    return ordner.endsWith(pfad::TRENNER) ? ordner + name : ordner + pfad::TRENNER + name;
+}
+
+}  // namespace
+
+std::optional<MedienDatei> Wanderung::naechste() {
+    for (;;) {
+        if (!offen_) {
+            if (stapel_.isEmpty() || abbruch_->gesetzt()) return std::nullopt;
+            const QString ordner = stapel_.takeLast();
+            if (!ohne_.isEmpty() && pfad::falten(pfad::normalisieren(ordner)) == ohne_) continue;
+            // The start folder may be reached through a link; folders below it never are.
+            offen_ = std::make_unique<Offen>(ordner, erster_);
+            erster_ = false;
+            if (!offen_->liste.gelesen()) {
+                offen_.reset();
+                continue;
+            }
+        }
+        const auto& eintraege = offen_->liste.eintraege();
+        while (offen_->naechster < eintraege.size()) {
+            const platform::VerzeichnisEintrag& e = eintraege[offen_->naechster++];
+            EintragTyp typ = e.typ;
+            if (typ == EintragTyp::unbekannt) typ = offen_->liste.typ_ohne_folgen(e);
+            const QString pfad = verbinden(offen_->ordner, e.name);
+            if (typ == EintragTyp::ordner) {
+                if (rekursiv_ && !ausgeschlossen(e.name, pfad)) stapel_.append(pfad);
+                continue;
+            }
+            if (typ != EintragTyp::datei && typ != EintragTyp::link) continue;
+            const std::optional<QString> art = _art(e.name);
+            if (!art) continue;
+            const auto info = offen_->liste.info(e);
+            // Only regular files: a link to a folder, a pipe or a device is no photo
+            // (and a pipe would block whoever opens it).
+            if (!info || !info->ist_datei) continue;
+            if (*art == u"image" && info->size < MIN_BILD_BYTES) continue;
+            return MedienDatei{pfad, *art, info->size, info->mtime};
+        }
+        offen_.reset();
+    }
+}
+
+}  // namespace zv::index

@@ -1,0 +1,63 @@
+#pragma once
+// Which files count as photos and videos, and the walk that finds them under
+// a folder.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zv::platform {
+class Verzeichnis;
+}
+
+namespace zv::index {
+
+class Abbruch;
+
+// One media file found by the walk.
+struct MedienDatei {
+    QString pfad;
+    QString art;  // "image" or "video"
+    qint64 size = 0;
+    double mtime = 0;
+};
+
+// "image", "video" or nothing, by the lower-cased extension of the name.
+std::optional<QString> _art(const QString& name);
+
+// The walk: depth first, the sub-folder found last first, a folder's files in
+// listing order before anything below it. Excluded folder names and messenger
+// "sent" folders are tested on sub-folders only; links to folders are never
+// entered; images below MIN_BILD_BYTES are left out. Unreadable folders and
+// entries are passed over silently. The cancel flag is tested before each folder.
+class Wanderung {
+public:
+    // `ohne`: a folder never listed, compared normalised and folded; empty for none.
+    Wanderung(QString wurzel, bool rekursiv, const Abbruch& abbruch, const QString& ohne = QString());
+    ~Wanderung();
+    Wanderung(Wanderung&&) noexcept;
+    Wanderung(const Wanderung&) = delete;
+    Wanderung& operator=(const Wanderung&) = delete;
+
+    // The next media file; nothing once the walk has ended.
+    std::optional<MedienDatei> naechste();
+
+private:
+    struct Offen;
+    bool rekursiv_;
+    const Abbruch* abbruch_;
+    QString ohne_;  // normalised and folded, empty for none
+    QStringList stapel_;
+    bool erster_ = true;
+    std::unique_ptr<Offen> offen_;  // the folder in hand
+};
+
+inline Wanderung _dateien(const QString& wurzel, bool rekursiv, const Abbruch& abbruch,
+                          const QString& ohne = QString()) {
+    return Wanderung(wurzel, rekursiv, abbruch, ohne);
+}
+
+}  // namespace zv::index
