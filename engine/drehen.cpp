@@ -151,6 +151,7 @@ QByteArray neu_kodiert(const QByteArray& daten, int grad) {
     leser.setDecideFormatFromContent(true);
     leser.setAutoTransform(false);
     const QByteArray fmt = leser.format();
+    if (fmt.isEmpty()) throw UngueltigFehler(leser.errorString());
     if (fmt != "png" && fmt != "bmp" && fmt != "tiff") throw UngueltigFehler(nicht_drehbar());
 
     const PngTeile png = fmt == "png" ? png_teile(daten) : PngTeile{};

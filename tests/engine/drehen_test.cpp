@@ -337,6 +337,14 @@ TEST_F(Drehen, InhaltEntscheidetNichtDieEndung) {
     EXPECT_EQ(e.ok, 1);
     EXPECT_EQ(test::datei_lesen(falsch_png.path), index::_jpeg_drehen(jpeg, 90));
     EXPECT_EQ(e.fehler, QStringList{QStringLiteral("bild.jpg: kein JPEG")});
+
+    // Content no reader knows gives the reader's error and stays as it is.
+    const index::Datei kaputt = anlegen(QStringLiteral("kaputt.png"), QByteArray(300, '\x07'));
+    QList<index::Datei> k{kaputt};
+    const index::Ergebnis ek = index::drehen(*con, k, 90);
+    ASSERT_EQ(ek.fehler.size(), 1);
+    EXPECT_NE(ek.fehler[0], QStringLiteral("kaputt.png: ") + NICHT_DREHBAR);
+    EXPECT_EQ(test::datei_lesen(kaputt.path), QByteArray(300, '\x07'));
 }
 
 TEST_F(Drehen, MehrereBilderInEinerDateiWerdenAbgelehnt) {
@@ -408,6 +416,12 @@ TEST_F(Drehen, HalbeDrehungUndLeereMasse) {
     con->ausfuehren("UPDATE files SET width=NULL, height=NULL WHERE id=?", {ohne.id});
     con->commit();
     ohne = zeile(ohne.id);
+    // The write lock is taken before the disk changes.
+    index::Datei fehlt = f;
+    fehlt.path = ordner + QStringLiteral("/fehlt.jpg");
+    EXPECT_THROW(index::_drehen_und_merken(*con, fehlt, 90), NichtGefundenFehler);
+    EXPECT_TRUE(con->in_transaktion());
+    con->rollback();
     index::_drehen_und_merken(*con, f, 180);
     index::_drehen_und_merken(*con, ohne, 90);
     con->commit();
