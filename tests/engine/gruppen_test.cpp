@@ -1,0 +1,428 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "engine/fehler.h"
+#include "engine/gruppen.h"
+#include "engine/identitaet.h"
+#include "engine/katalog.h"
+#include "platform/pfad.h"
+#include "tests/hilfen/katalogzeile.h"
+#include "tests/hilfen/umgebung.h"
+
+using namespace zv;
+
+namespace {
+
+QString hex(quint64 h) { return QStringLiteral("%1").arg(h, 16, 16, QChar(u'0')); }
+
+// "E0 b.jpg,a.jpg*" per group: exact or similar, distance, members best first, * = kopie.
+QString beschreiben(const QList<index::Gruppe>& gruppen) {
+    QStringList teile;
+    for (const index::Gruppe& g : gruppen) {
+        QStringList namen;
+        for (const index::GruppenDatei& d : g.dateien) namen << pfad::basisname(d.path) + (d.kopie ? QStringLiteral("*") : QString());
+        teile << QStringLiteral("%1%2 %3").arg(g.exakt ? QStringLiteral("E") : QStringLiteral("S")).arg(g.abstand).arg(namen.join(u','));
+    }
+    return teile.join(QStringLiteral(" | "));
+}
+
+class Gruppen : public test::Umgebung {
+protected:
+    void SetUp() override {
+        test::Umgebung::SetUp();
+        con = index::connect();
+    }
+    std::optional<QString> sha_von(qint64 id) {
+        index::Abfrage a = con.abfrage("SELECT sha256 FROM files WHERE id=?", {id});
+        return a.naechste() ? a.opt_text("sha256") : std::nullopt;
+    }
+    index::Verbindung con{QStringLiteral(":memory:")};
+};
+
+// A row of a grouping case. sha: one letter stands for 64 of it; "-", "" and
+// nullptr as they are. phash: text as stored.
+struct Z {
+    const char* name;
+    const char* sha = nullptr;
+    std::optional<QString> phash = std::nullopt;
+    qint64 breite = 4000;
+    const char* status = "neu";
+    const char* kind = "image";
+    qint64 size = 1000;
+};
+
+std::optional<QString> sha_text(const char* s) {
+    if (!s) return std::nullopt;
+    const QString t = QString::fromUtf8(s);
+    return (t.size() == 1 && t != u"-") ? QString(64, t[0]) : t;
+}
+
+index::Datei aus(const Z& z) {
+    index::Datei d;
+    d.path = QStringLiteral("/f/") + QString::fromUtf8(z.name);
+    d.size = z.size;
+    d.mtime = 1000;
+    d.kind = QString::fromUtf8(z.kind);
+    d.date_source = QStringLiteral("datei");
+    d.width = z.breite;
+    d.height = 1000;
+    d.sha256 = sha_text(z.sha);
+    d.phash = z.phash;
+    d.status = QString::fromUtf8(z.status);
+    return d;
+}
+
+index::Datei zeile(const QString& pfad, qint64 size, std::optional<QString> sha = std::nullopt,
+                   std::optional<QString> phash = std::nullopt) {
+    index::Datei d;
+    d.path = pfad;
+    d.size = size;
+    d.sha256 = sha;
+    d.phash = phash;
+    return d;
+}
+
+TEST_F(Gruppen, FaelleDerGruppierung) {
+    struct Fall {
+        const char* name;
+        std::vector<Z> zeilen;
+        QString art;
+        int max_abstand;
+        QString erwartet;
+    };
+    const std::vector<Fall> faelle = {
+        {"no record of the kind", {{"a.mov", "a", {}, 1, "neu", "video"}, {"b.mov", "a", {}, 1, "neu", "video"}}, "image", 6, ""},
+        {"no duplicates", {{"a.jpg", "a", hex(0)}, {"b.jpg", "b", hex(~0ull)}}, "image", 6, ""},
+        {"byte-identical without hashes: better ranked first",
+         {{"a.jpg", "a"}, {"x/b.jpg", "a"}}, "image", 6, "E0 b.jpg,a.jpg*"},
+        {"equal hashes, different bytes", {{"b.jpg", "b", hex(7), 3000}, {"a.jpg", "a", hex(7), 4000}}, "image", 6,
+         "S0 a.jpg,b.jpg"},
+        {"exact pair and a similar third: not exact",
+         {{"a.jpg", "a", hex(0), 4000, "einsortiert"}, {"b.jpg", "a", hex(0)}, {"c.jpg", "c", hex(0x7), 5000}}, "image", 6,
+         "S3 c.jpg,a.jpg,b.jpg*"},
+        {"chain 5 + 5, ends 10 apart",
+         {{"a.jpg", "a", hex(0), 4000}, {"b.jpg", "b", hex(0x1f), 3000}, {"c.jpg", "c", hex(0x3ff), 2000}}, "image", 6,
+         "S5 a.jpg,b.jpg,c.jpg"},
+        {"videos: checksums only, no hash is read",
+         {{"a.mov", "a", QStringLiteral("zz"), 1, "neu", "video"},
+          {"b.mov", "a", QStringLiteral("zz"), 1, "neu", "video"},
+          {"c.mov", "c", QStringLiteral("zz"), 1, "neu", "video"}},
+         "video", 6, "E0 a.mov,b.mov*"},
+        {"threshold 0: checksums only, no hash is read",
+         {{"a.jpg", "a", QStringLiteral("zz")}, {"b.jpg", "b", QStringLiteral("zz")}}, "image", 0, ""},
+        {"threshold 64 joins every hashed image",
+         {{"a.jpg", "a", hex(0), 4000}, {"b.jpg", "b", hex(~0ull), 3000}, {"c.jpg", "c", hex(0xff), 2000},
+          {"d.jpg", "d", QStringLiteral("-")}, {"e.jpg", "e", QStringLiteral("")}, {"f.jpg", "f"}},
+         "image", 64, "S64 a.jpg,b.jpg,c.jpg"},
+        {"unusable checksums never link; joined by hash they are not exact",
+         {{"a.jpg", "-"}, {"b.jpg", "-"}, {"c.jpg", ""}, {"d.jpg", ""}, {"e.jpg", "-", hex(5), 4000},
+          {"f.jpg", "-", hex(5), 3000}},
+         "image", 6, "S0 e.jpg,f.jpg"},
+        {"marked for deletion takes no part", {{"a.jpg", "a"}, {"b.jpg", "a", {}, 4000, "loeschen"}}, "image", 6, ""},
+        {"a single hashed image is not read", {{"a.jpg", "a", QStringLiteral("zz")}, {"b.jpg", "b"}}, "image", 6, ""},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        con.ausfuehren("DELETE FROM files");
+        for (const Z& z : fall.zeilen) test::zeile_einfuegen(con, aus(z));
+        con.commit();
+        EXPECT_EQ(beschreiben(index::gruppen(con, fall.art, fall.max_abstand)), fall.erwartet);
+        EXPECT_FALSE(con.in_transaktion());
+    }
+}
+
+TEST_F(Gruppen, ReihenfolgeDerGruppen) {
+    // Exact groups first, then the most bytes freed; ties keep the order of their earliest records.
+    const std::vector<Z> zeilen = {
+        {"w1.jpg", "w", hex(0x00ff00ff00ff00ffull), 4000, "neu", "image", 10},
+        {"s1.jpg", "p", hex(0), 4000, "neu", "image", 10},   {"e1.jpg", "x", {}, 4000, "neu", "image", 5},
+        {"t1.jpg", "q", hex(~0ull), 4000, "neu", "image", 10}, {"e3.jpg", "y", {}, 4000, "neu", "image", 50},
+        {"s2.jpg", "r", hex(0), 4000, "neu", "image", 10},   {"e2.jpg", "x", {}, 4000, "neu", "image", 5},
+        {"t2.jpg", "s", hex(~0ull), 4000, "neu", "image", 10}, {"e4.jpg", "y", {}, 4000, "neu", "image", 50},
+        {"w2.jpg", "z", hex(0x00ff00ff00ff00ffull), 4000, "neu", "image", 10},
+        {"u1.jpg", "u", hex(1), 4000, "neu", "image", 500},  {"u2.jpg", "v", hex(1 << 20), 4000, "neu", "image", 1},
+    };
+    for (const Z& z : zeilen) test::zeile_einfuegen(con, aus(z));
+    con.commit();
+    // u1/u2 join s1/s2 through their hashes (1 and 2 bits away).
+    EXPECT_EQ(beschreiben(index::gruppen(con)),
+              "E0 e3.jpg,e4.jpg* | E0 e1.jpg,e2.jpg* | S2 u1.jpg,s1.jpg,s2.jpg,u2.jpg | S0 w1.jpg,w2.jpg | S0 t1.jpg,t2.jpg");
+}
+
+TEST_F(Gruppen, KaputterAbdruckIstEinFehler) {
+    for (const char* h : {"00000000000000zz", "000000000000000", "0000000000000000 "}) {
+        SCOPED_TRACE(h);
+        con.ausfuehren("DELETE FROM files");
+        test::zeile_einfuegen(con, zeile(QStringLiteral("/f/a.jpg"), 1, std::nullopt, hex(0)));
+        test::zeile_einfuegen(con, zeile(QStringLiteral("/f/b.jpg"), 1, std::nullopt, QString::fromUtf8(h)));
+        con.commit();
+        EXPECT_THROW(index::gruppen(con), UngueltigFehler);
+    }
+    EXPECT_EQ(index::_hash_wert(QStringLiteral("FFffFFff00000001")), 0xffffffff00000001ull);
+}
+
+class OrdnerGruppen : public Gruppen {
+protected:
+    void SetUp() override {
+        Gruppen::SetUp();
+        wurzel = tmp.path() + QStringLiteral("/Bilder");
+    }
+    // A real file; the row carries the catalogued size, which may differ from it.
+    qint64 datei(const QString& rel, const QByteArray& inhalt, qint64 size, std::optional<QString> sha = std::nullopt) {
+        const QString pfad = wurzel + u'/' + rel;
+        test::datei_schreiben(pfad, inhalt);
+        return test::zeile_einfuegen(con, zeile(pfad, size, sha));
+    }
+    QString wurzel;
+};
+
+TEST_F(OrdnerGruppen, OrdnerfilterMitTrennernUndGrossKlein) {
+    datei("Fotos/a.jpg", "gleich", 6);
+    datei("Fotos/Tief/b.jpg", "gleich", 6);
+    datei("Fotos 2/c.jpg", "gleich", 6, index::_sha256(wurzel + "/Fotos/a.jpg"));
+    datei("Andere/d.jpg", "gleich", 6, index::_sha256(wurzel + "/Fotos/a.jpg"));
+    datei("Fotos/allein.jpg", "allein", 7);
+    datei("Andere/allein2.jpg", "allein", 7);  // same size, outside the folder: no partner
+    con.commit();
+    for (const QString& ordner : {wurzel + "/Fotos", wurzel + "/Fotos/", wurzel + "//fotos///", wurzel + "/x/../FOTOS/.",
+                                  wurzel.toUpper() + "/Fotos"}) {
+        SCOPED_TRACE(ordner.toStdString());
+        EXPECT_EQ(beschreiben(index::gruppen(con, QStringLiteral("image"), 6, ordner)), "E0 b.jpg,a.jpg*");
+        EXPECT_FALSE(con.in_transaktion());
+    }
+    index::Abfrage a = con.abfrage("SELECT COUNT(*) AS n FROM files WHERE sha256 IS NULL");
+    ASSERT_TRUE(a.naechste());
+    EXPECT_EQ(a.ganz("n"), 2);  // the lone files were not read
+}
+
+TEST_F(OrdnerGruppen, OhneOrdnerWirdNichtsBerechnet) {
+    const qint64 a = datei("Fotos/a.jpg", "gleich", 6);
+    datei("Fotos/b.jpg", "gleich", 6);
+    con.commit();
+    EXPECT_EQ(beschreiben(index::gruppen(con)), "");
+    EXPECT_EQ(beschreiben(index::gruppen(con, QStringLiteral("image"), 6, QString())), "");
+    EXPECT_FALSE(con.in_transaktion());
+    EXPECT_EQ(sha_von(a), std::nullopt);
+}
+
+TEST_F(OrdnerGruppen, VerschwundeneDateiWirdBeimNaechstenMalNachgeholt) {
+    datei("Fotos/a.jpg", "gleich", 6);
+    const qint64 weg = test::zeile_einfuegen(con, zeile(wurzel + "/Fotos/b.jpg", 6, QStringLiteral("-")));
+    con.commit();
+    EXPECT_EQ(beschreiben(index::gruppen(con, QStringLiteral("image"), 6, wurzel)), "");
+    EXPECT_EQ(sha_von(weg), QStringLiteral("-"));
+    test::datei_schreiben(wurzel + "/Fotos/b.jpg", "gleich");
+    EXPECT_EQ(beschreiben(index::gruppen(con, QStringLiteral("image"), 6, wurzel)), "E0 a.jpg,b.jpg*");
+    EXPECT_EQ(sha_von(weg), index::_sha256(wurzel + "/Fotos/a.jpg"));
+}
+
+TEST_F(OrdnerGruppen, HoechstensDreitausendPruefsummenJeAufruf) {
+    // 3001 candidates of one size; only the last two hold the same bytes.
+    qint64 letzte = 0;
+    for (int i = 0; i < 3001; ++i) {
+        const QByteArray inhalt = i >= 2999 ? QByteArray("doppelt") : QByteArray::number(i);
+        letzte = datei(QStringLiteral("Viele/%1.jpg").arg(i, 4, 10, QChar(u'0')), inhalt, 9);
+    }
+    con.commit();
+    EXPECT_EQ(beschreiben(index::gruppen(con, QStringLiteral("image"), 6, wurzel)), "");
+    EXPECT_EQ(sha_von(letzte), std::nullopt);
+    EXPECT_EQ(beschreiben(index::gruppen(con, QStringLiteral("image"), 6, wurzel)), "E0 2999.jpg,3000.jpg*");
+    EXPECT_TRUE(sha_von(letzte).has_value());
+}
+
+TEST_F(OrdnerGruppen, KeineSchreibsperreWaehrendDateienGelesenWerden) {
+    datei("Fotos/a.jpg", "gleich", 6);
+    datei("Fotos/b.jpg", "gleich", 6);
+    // The last candidate is a pipe: reading it waits until this test writes to it.
+    const QString rohr = wurzel + "/Fotos/c.jpg";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(rohr).constData(), 0600), 0);
+    test::zeile_einfuegen(con, zeile(rohr, 6));
+    con.commit();
+
+    bool frei = false;
+    std::thread schreiber([&] {
+        const int fd = ::open(QFile::encodeName(rohr).constData(), O_WRONLY);
+        if (fd < 0) return;
+        // The other digests are computed by now; the catalogue must still take a writer.
+        try {
+            index::Verbindung andere(index::DB_PFAD);
+            sqlite3_busy_timeout(andere.roh(), 0);
+            andere.ausfuehren("UPDATE settings SET value=value");
+            andere.rollback();
+            frei = true;
+        } catch (const KatalogFehler&) {
+        }
+        (void)!::write(fd, "gleich", 6);
+        ::close(fd);
+    });
+    const QString ergebnis = beschreiben(index::gruppen(con, QStringLiteral("image"), 6, wurzel));
+    // Should the pipe never have been opened, let the writer go.
+    const int fd = ::open(QFile::encodeName(rohr).constData(), O_RDONLY | O_NONBLOCK);
+    schreiber.join();
+    if (fd >= 0) ::close(fd);
+    EXPECT_TRUE(frei);
+    EXPECT_EQ(ergebnis, "E0 a.jpg,b.jpg*,c.jpg*");
+}
+
+TEST_F(OrdnerGruppen, GescheiterterCommitHaeltKeineSperre) {
+    const qint64 a = datei("Fotos/a.jpg", "gleich", 6);
+    datei("Fotos/b.jpg", "gleich", 6);
+    con.commit();
+    sqlite3_busy_timeout(con.roh(), 20);
+    index::Verbindung leser(index::DB_PFAD);
+    leser.skript("BEGIN; SELECT COUNT(*) FROM files;");  // holds a read lock: the commit cannot finish
+    EXPECT_THROW(index::gruppen(con, QStringLiteral("image"), 6, wurzel), KatalogFehler);
+    EXPECT_FALSE(con.in_transaktion());
+    leser.skript("COMMIT");
+    EXPECT_EQ(sha_von(a), std::nullopt);
+    EXPECT_EQ(beschreiben(index::gruppen(con, QStringLiteral("image"), 6, wurzel)), "E0 a.jpg,b.jpg*");
+}
+
+// ---- the fast search against comparing every pair ----
+
+struct Erwartung {
+    std::map<std::vector<qint64>, int> gruppen;  // sorted member ids -> abstand
+};
+
+Erwartung alle_paare_vergleichen(const QList<index::Datei>& z, int max_abstand) {
+    const int n = static_cast<int>(z.size());
+    std::vector<int> eltern(n);
+    std::iota(eltern.begin(), eltern.end(), 0);
+    auto wurzel = [&](int i) {
+        while (eltern[i] != i) i = eltern[i];
+        return i;
+    };
+    auto nutzbar = [](const std::optional<QString>& s) { return s && !s->isEmpty() && *s != u"-"; };
+    std::vector<std::optional<quint64>> h(n);
+    for (int i = 0; i < n; ++i)
+        if (nutzbar(z[i].phash)) h[i] = index::_hash_wert(*z[i].phash);
+    std::vector<std::tuple<int, int, int>> paare;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            if (nutzbar(z[i].sha256) && z[i].sha256 == z[j].sha256) eltern[wurzel(j)] = wurzel(i);
+            if (max_abstand > 0 && h[i] && h[j]) {
+                const int d = std::popcount(*h[i] ^ *h[j]);
+                if (d <= max_abstand) {
+                    eltern[wurzel(j)] = wurzel(i);
+                    paare.emplace_back(i, j, d);
+                }
+            }
+        }
+    std::vector<int> weit(n, 0);
+    for (const auto& [i, j, d] : paare) weit[wurzel(i)] = std::max(weit[wurzel(i)], d);
+    std::map<int, std::vector<int>> faecher;
+    for (int i = 0; i < n; ++i) faecher[wurzel(i)].push_back(i);
+    Erwartung e;
+    for (const auto& [w, glieder] : faecher) {
+        if (glieder.size() < 2) continue;
+        std::vector<qint64> ids;
+        bool exakt = nutzbar(z[glieder[0]].sha256);
+        for (const int i : glieder) {
+            ids.push_back(z[i].id);
+            exakt = exakt && z[i].sha256 == z[glieder[0]].sha256;
+        }
+        e.gruppen[ids] = exakt ? 0 : weit[w];
+    }
+    return e;
+}
+
+// Random hashes with planted near pairs and chains, equal hashes, pairs just
+// beyond a threshold, flips crowded into one block, and a few shared checksums.
+QList<index::Datei> zufallszeilen(int n, unsigned saat) {
+    std::mt19937_64 zufall(saat);
+    auto kippen = [&](quint64 h, int bits, int nur_block = -1) {
+        std::set<int> stellen;
+        while (static_cast<int>(stellen.size()) < bits)
+            stellen.insert(nur_block < 0 ? static_cast<int>(zufall() % 64) : nur_block * 16 + static_cast<int>(zufall() % 16));
+        for (const int s : stellen) h ^= 1ull << s;
+        return h;
+    };
+    std::vector<quint64> h;
+    while (static_cast<int>(h.size()) < n) {
+        const quint64 basis = zufall();
+        h.push_back(basis);
+        switch (zufall() % 7) {
+            case 0: h.push_back(kippen(basis, static_cast<int>(zufall() % 17))); break;
+            case 1: {  // a chain whose ends may lie beyond the threshold
+                const quint64 mitte = kippen(basis, static_cast<int>(zufall() % 8));
+                h.push_back(mitte);
+                h.push_back(kippen(mitte, static_cast<int>(zufall() % 8)));
+                break;
+            }
+            case 2: h.push_back(basis); break;
+            case 3: h.push_back(kippen(basis, static_cast<int>(zufall() % 12), static_cast<int>(zufall() % 4))); break;
+            case 4: {  // a few flips in every block
+                quint64 x = basis;
+                for (int k = 0; k < 4; ++k) x = kippen(x, static_cast<int>(zufall() % 4), k);
+                h.push_back(x);
+                break;
+            }
+            default: break;  // alone
+        }
+    }
+    QList<index::Datei> z;
+    for (int i = 0; i < n; ++i) {
+        index::Datei d;
+        d.id = i + 1;
+        d.path = QStringLiteral("/z/%1.jpg").arg(i);
+        d.kind = QStringLiteral("image");
+        d.size = 1000 + i;
+        const int art = static_cast<int>(zufall() % 20);
+        if (art == 0) d.phash = QStringLiteral("-");
+        else if (art != 1) d.phash = hex(h[i]);
+        if (zufall() % 15 == 0) d.sha256 = QStringLiteral("%1").arg(zufall() % 60, 64, 10, QChar(u'0'));
+        z.append(d);
+    }
+    return z;
+}
+
+TEST(SchnelleSuche, GleichDemVergleichAllerPaare) {
+    const QList<index::Datei> z = zufallszeilen(2500, 7);
+    for (const int d : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 15, 16, 20, 40, 64, 70}) {
+        SCOPED_TRACE(d);
+        const Erwartung e = alle_paare_vergleichen(z, d);
+        Erwartung ist;
+        for (const index::Gruppe& g : index::_gruppieren(z, QStringLiteral("image"), d)) {
+            std::vector<qint64> ids;
+            for (const index::GruppenDatei& f : g.dateien) ids.push_back(f.id);
+            std::sort(ids.begin(), ids.end());
+            ist.gruppen[ids] = g.abstand;
+        }
+        EXPECT_EQ(ist.gruppen, e.gruppen);
+        EXPECT_FALSE(e.gruppen.empty());
+    }
+}
+
+TEST(SchnelleSuche, JedesPaarEinmal) {
+    // Distinct hashes: every pair within the threshold exactly once, nothing else.
+    std::mt19937_64 zufall(3);
+    std::vector<quint64> h;
+    std::set<quint64> gesehen;
+    while (h.size() < 1500) {
+        quint64 x = zufall();
+        if (h.size() % 2 && !h.empty()) x = h.back() ^ (zufall() & zufall() & zufall() & zufall());
+        if (gesehen.insert(x).second) h.push_back(x);
+    }
+    for (const int d : {1, 3, 6, 9, 15}) {
+        SCOPED_TRACE(d);
+        std::multiset<std::tuple<qsizetype, qsizetype, int>> ist, soll;
+        index::_aehnliche_paare(h, d, [&](qsizetype a, qsizetype b, int abstand) {
+            ist.insert({std::min(a, b), std::max(a, b), abstand});
+        });
+        for (std::size_t i = 0; i < h.size(); ++i)
+            for (std::size_t j = i + 1; j < h.size(); ++j)
+                if (const int k = std::popcount(h[i] ^ h[j]); k <= d) soll.insert({i, j, k});
+        EXPECT_EQ(ist, soll);
+    }
+}
+
+}  // namespace
