@@ -62,56 +62,55 @@ void alle_paare(const std::vector<quint64>& werte, const std::vector<qsizetype>&
 }
 
 // Multi-index search: two hashes at most d bits apart agree within d/4 bits
-// in at least one of their four 16-bit blocks. Each block has a table from
-// block value to the hashes carrying it; a pair is taken only in the first
-// block where it is close enough, so it is seen once.
+// in at least one of their four 16-bit blocks. For each block the hashes are
+// bucketed by block value, and each bucket is compared with itself and with
+// the buckets whose value differs in at most d/4 bits; walking the buckets in
+// order keeps both sides in the cache. A pair is taken only in the first
+// block where it is close enough, so it is reported once.
 void block_suche(const std::vector<quint64>& werte, const std::vector<qsizetype>& erste, int max_abstand,
                  const Melden& paar) {
     const int r = max_abstand / 4;
     std::vector<unsigned> masken;
-    for (unsigned m = 0; m <= 0xFFFFu; ++m)
+    for (unsigned m = 1; m <= 0xFFFFu; ++m)
         if (std::popcount(m) <= r) masken.push_back(m);
 
     const int u = static_cast<int>(werte.size());
-    struct Tafel {
-        std::vector<int> anfang;  // 65537 offsets into the two arrays below
-        std::vector<int> nummer;  // ascending inside each block value
-        std::vector<quint64> wert;
-    };
-    std::array<Tafel, 4> tafeln;
+    std::vector<int> anfang(65537);
+    std::vector<int> nummer(static_cast<std::size_t>(u));
+    std::vector<quint64> wert(static_cast<std::size_t>(u));
+    std::vector<int> frei(65536);
+
     for (int k = 0; k < 4; ++k) {
-        Tafel& t = tafeln[k];
-        t.anfang.assign(65537, 0);
-        for (int i = 0; i < u; ++i) ++t.anfang[block(werte[i], k) + 1];
-        std::partial_sum(t.anfang.begin(), t.anfang.end(), t.anfang.begin());
-        std::vector<int> frei(t.anfang.begin(), t.anfang.end() - 1);
-        t.nummer.resize(u);
-        t.wert.resize(u);
+        std::fill(anfang.begin(), anfang.end(), 0);
+        for (int i = 0; i < u; ++i) ++anfang[block(werte[i], k) + 1];
+        std::partial_sum(anfang.begin(), anfang.end(), anfang.begin());
+        std::copy(anfang.begin(), anfang.end() - 1, frei.begin());
         for (int i = 0; i < u; ++i) {
             const int stelle = frei[block(werte[i], k)]++;
-            t.nummer[stelle] = i;
-            t.wert[stelle] = werte[i];
+            nummer[stelle] = i;
+            wert[stelle] = werte[i];
         }
-    }
 
-    for (int i = 0; i < u; ++i) {
-        const quint64 x = werte[i];
-        for (int k = 0; k < 4; ++k) {
-            const Tafel& t = tafeln[k];
-            const unsigned b = block(x, k);
+        // Rare: a pair within the threshold. Taken only in the first block where it is close enough.
+        auto treffer = [&](int p, int q, quint64 z) {
+            for (int kk = 0; kk < k; ++kk)
+                if (std::popcount(block(z, kk)) <= r) return;
+            const int a = nummer[p], b = nummer[q];
+            paar(erste[std::min(a, b)], erste[std::max(a, b)], std::popcount(z));
+        };
+        auto vergleichen = [&](int p, int q0, int q1) {
+            const quint64 x = wert[p];
+            for (int q = q0; q < q1; ++q)
+                if (const quint64 z = x ^ wert[q]; std::popcount(z) <= max_abstand) treffer(p, q, z);
+        };
+        for (unsigned v = 0; v <= 0xFFFFu; ++v) {
+            const int a0 = anfang[v], a1 = anfang[v + 1];
+            if (a0 == a1) continue;
+            for (int p = a0; p < a1; ++p) vergleichen(p, p + 1, a1);
             for (const unsigned m : masken) {
-                const unsigned v = b ^ m;
-                const int* anf = t.nummer.data() + t.anfang[v];
-                const int* ende = t.nummer.data() + t.anfang[v + 1];
-                // Only later hashes: each unordered pair once.
-                for (const int* p = std::upper_bound(anf, ende, i); p != ende; ++p) {
-                    const quint64 z = x ^ t.wert[p - t.nummer.data()];
-                    bool frueher = false;
-                    for (int kk = 0; kk < k && !frueher; ++kk) frueher = std::popcount(block(z, kk)) <= r;
-                    if (frueher) continue;
-                    const int d = std::popcount(z);
-                    if (d <= max_abstand) paar(erste[i], erste[*p], d);
-                }
+                const unsigned w = v ^ m;
+                if (w < v) continue;  // that pair of buckets was compared from w
+                for (int p = a0; p < a1; ++p) vergleichen(p, anfang[w], anfang[w + 1]);
             }
         }
     }
