@@ -3,10 +3,12 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
+#include <QSysInfo>
 
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/pfad.h"
@@ -49,6 +51,17 @@ QString ui_sprache() {
 }
 
 QString exe_endung() { return QString(); }
+
+QString system_name() {
+    return QSysInfo::prettyProductName() + QStringLiteral(", ") + QSysInfo::kernelType() + u' ' +
+           QSysInfo::kernelVersion();
+}
+
+void meldung_ohne_fenster(const QString& titel, const QString& text) {
+    const QByteArray b = (titel + QStringLiteral("\n") + text + u'\n').toUtf8();
+    std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stderr);
+    std::fflush(stderr);
+}
 
 }  // namespace zv::platform
 

@@ -22,6 +22,14 @@ QString ui_sprache();
 // Suffix of executable files ("" here).
 QString exe_endung();
 
+// Name and version of the operating system as Qt reports them
+// ("Debian GNU/Linux 12 (bookworm), linux 6.1.0-18-amd64").
+QString system_name();
+
+// Tells the user about a failure when no window can be shown: here the title
+// and the message go to standard error. Errors of that write are ignored.
+void meldung_ohne_fenster(const QString& titel, const QString& text);
+
 }  // namespace zv::platform
 
 namespace zv::platform {
