@@ -7,6 +7,7 @@
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <time.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,21 +112,46 @@ void kopf(int fd, pid_t tid, const char* name, const char* zusatz) {
     aus(fd, ":\n");
 }
 
-// The calling thread's own stack, innermost call first.
-void eigener_stapel(int fd, const char* zusatz) {
+// Where the thread was when the signal came; null where unknown.
+void* unterbrochen_bei(void* kontext) {
+    if (!kontext) return nullptr;
+#if defined(__x86_64__)
+    return reinterpret_cast<void*>(static_cast<ucontext_t*>(kontext)->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    return reinterpret_cast<void*>(static_cast<ucontext_t*>(kontext)->uc_mcontext.pc);
+#else
+    return nullptr;
+#endif
+}
+
+// The calling thread's stack from where the signal interrupted it, innermost
+// call first. The frames of the handler itself are left out.
+void eigener_stapel(int fd, const char* zusatz, void* kontext) {
     char name[32] = {};
     ::prctl(PR_GET_NAME, name, 0, 0, 0);
     kopf(fd, eigene_tid(), name, zusatz);
     void* rahmen[RAHMEN];
     const int n = backtrace(rahmen, RAHMEN);
-    backtrace_symbols_fd(rahmen, n, fd);
+    int ab = 0;
+    if (void* pc = unterbrochen_bei(kontext)) {
+        for (int i = 0; i < n; ++i) {
+            if (rahmen[i] != pc) continue;
+            ab = i;
+            // The outer frames are return addresses: the call lies just before
+            // them, and after a call that never returns (abort) they may already
+            // point into the next function.
+            for (int j = i + 1; j < n; ++j) rahmen[j] = static_cast<char*>(rahmen[j]) - 1;
+            break;
+        }
+    }
+    backtrace_symbols_fd(rahmen + ab, n - ab, fd);
 }
 
-void bei_anfrage(int, siginfo_t*, void*) {
+void bei_anfrage(int, siginfo_t*, void* kontext) {
     const int gesichert = errno;
     const int fd = ziel.load();
     if (fd >= 0 && gefragt.load() == eigene_tid()) {
-        eigener_stapel(fd, "");
+        eigener_stapel(fd, "", kontext);
         geantwortet.store(true);
     }
     errno = gesichert;
@@ -190,7 +216,7 @@ void standard_und_neu(int sig) {
     ::raise(sig);
 }
 
-void bei_fehler(int sig, siginfo_t*, void*) {
+void bei_fehler(int sig, siginfo_t*, void* kontext) {
     const pid_t ich = eigene_tid();
     pid_t frei = 0;
     if (!schreiber.compare_exchange_strong(frei, ich)) {
@@ -206,7 +232,7 @@ void bei_fehler(int sig, siginfo_t*, void*) {
         aus(fd, "\nFatal fault: ");
         aus(fd, signalname(sig));
         aus(fd, ". Stacks of all threads follow, innermost call first.\n");
-        eigener_stapel(fd, " (the fault happened here)");
+        eigener_stapel(fd, " (the fault happened here)", kontext);
         andere_threads(fd, ich);
         aus(fd, "\nEnd of the fault dump.\n");
     }
