@@ -12,6 +12,9 @@ namespace zv::index {
 // (phase text, items done, items in all)
 using Fortschritt = std::function<void(const QString& text, qint64 n, qint64 gesamt)>;
 
+// (items done, items in all): execution and final deletion report so.
+using Schritte = std::function<void(qint64 i, qint64 n)>;
+
 // The cancel flag: set by the UI thread, polled by the worker at fixed points.
 class Abbruch {
 public:

@@ -3,7 +3,9 @@
 
 #include "engine/abfragen.h"
 #include "engine/aktionen.h"
+#include "engine/ausfuehren.h"
 #include "engine/begleiter.h"
+#include "engine/bewegen.h"
 #include "engine/datensaetze.h"
 #include "engine/datum.h"
 #include "engine/drehen.h"
@@ -20,6 +22,7 @@
 #include "engine/konstanten.h"
 #include "engine/kopien.h"
 #include "engine/medien.h"
+#include "engine/marken.h"
 #include "engine/monatsordner.h"
 #include "engine/ordner.h"
 #include "engine/phash.h"

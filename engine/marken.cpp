@@ -1,0 +1,153 @@
+#include "engine/marken.h"
+
+#include <cerrno>
+#include <cmath>
+
+#include "engine/begleiter.h"
+#include "engine/einstellungen.h"
+#include "engine/fehler.h"
+#include "engine/katalog.h"
+#include "languages/sprache.h"
+#include "platform/dateiinfo.h"
+#include "platform/dateien.h"
+#include "platform/pfad.h"
+
+namespace zv::index {
+
+namespace {
+
+// Removes one file with the chosen remover; raises on failure.
+void entfernen(const QString& pfad, bool papierkorb) {
+    if (papierkorb) {
+        if (const auto grund = platform::in_papierkorb(pfad))
+            throw DateisystemFehler(sprache::t(QStringLiteral("Papierkorb nicht möglich: {grund}"), {{"grund", *grund}}));
+        return;
+    }
+    if (const int e = platform::loeschen(pfad)) {
+        throw DateisystemFehler(platform::fehlertext(e) + QStringLiteral(": ") + pfad::nativ(pfad));
+    }
+}
+
+QString schluessel_stamm(const QString& pfad) {
+    return pfad::falten(pfad::normalisieren(pfad::eltern(pfad))) + u'/' +
+           pfad::falten(pfad::stamm_endung(pfad::basisname(pfad)).first);
+}
+
+// Folder and stem of every catalogued file that is not marked: such a file
+// still claims the RAW companions of its stem.
+QSet<QString> behaltene_staemme(Verbindung& con) {
+    QSet<QString> aus;
+    Abfrage a = con.abfrage("SELECT path FROM files WHERE status != 'loeschen'");
+    while (a.naechste()) aus.insert(schluessel_stamm(a.text("path")));
+    return aus;
+}
+
+void offene_zeilen_schliessen(Verbindung& con, const QString& pfad) {
+    con.ausfuehren("UPDATE actions SET undone = 1 WHERE undone = 0 AND new_path = ?", {pfad});
+}
+
+}  // namespace
+
+qint64 vormerken(Verbindung& con, const QList<Datei>& dateien_) {
+    if (dateien_.isEmpty()) return 0;
+    try {
+        const qint64 batch = _batch_nummer(con);
+        const QString ts = _zeitstempel();
+        for (const Datei& d : dateien_) {
+            con.ausfuehren("UPDATE files SET status = 'loeschen' WHERE id = ?", {d.id});
+            _protokollieren(con, batch, ts, OP_MARK, d.path, d.path, d.id);
+        }
+        con.commit();
+    } catch (...) {
+        con.rollback();
+        throw;
+    }
+    return dateien_.size();
+}
+
+void zurueckholen(Verbindung& con, const QList<Datei>& dateien_) {
+    if (dateien_.isEmpty()) return;
+    QString wurzel = pfad::falten(pfad::normalisieren(ziel_wurzel(con)));
+    if (!wurzel.endsWith(u'/')) wurzel += u'/';
+    try {
+        for (const Datei& d : dateien_)
+            con.ausfuehren("UPDATE files SET status = CASE WHEN instr(falten(path), ?) = 1 THEN 'einsortiert' "
+                           "ELSE 'neu' END WHERE id = ? AND status = 'loeschen'",
+                           {wurzel, d.id});
+        con.commit();
+    } catch (...) {
+        con.rollback();
+        throw;
+    }
+}
+
+QList<Datei> vorgemerkt(Verbindung& con, const std::optional<QString>& art) {
+    QList<Datei> aus;
+    const bool mit_art = art && !art->isEmpty();
+    Abfrage a = mit_art ? con.abfrage("SELECT * FROM files WHERE status = 'loeschen' AND kind = ? "
+                                      "ORDER BY taken_at, path",
+                                      {*art})
+                        : con.abfrage("SELECT * FROM files WHERE status = 'loeschen' ORDER BY taken_at, path");
+    while (a.naechste()) aus.append(Datei::aus(a));
+    return aus;
+}
+
+Ergebnis endgueltig_loeschen(Verbindung& con, const Schritte& fortschritt, bool papierkorb,
+                             const std::optional<QSet<qint64>>& ids) {
+    Ergebnis erg;
+    QList<Datei> liste;
+    for (const Datei& d : vorgemerkt(con))
+        if (!ids || ids->contains(d.id)) liste.append(d);
+    std::optional<QSet<QString>> behalten;  // read once, when a companion first needs it
+    const qint64 n = liste.size();
+    qint64 i = 0;
+    for (const Datei& d : liste) {
+        ++i;
+        try {
+            // What lies at the path must still be the file the row describes.
+            const auto info = platform::datei_info(d.path);
+            const bool da = platform::vorhanden(d.path);
+            if (da && (!info || !info->ist_datei || info->size != d.size || std::abs(info->mtime - d.mtime) > 1e-6))
+                throw ExistiertFehler(
+                    sprache::t(QStringLiteral("Dort liegt inzwischen eine andere Datei: {pfad}"), {{"pfad", pfad::nativ(d.path)}}));
+            // A missing file counts as deleted only when its folder is there
+            // (not on an unplugged drive or an unreachable share).
+            if (!da) {
+                const auto ordner = platform::datei_info(pfad::eltern(d.path));
+                if (!ordner || !ordner->ist_ordner)
+                    throw NichtGefundenFehler(sprache::t(QStringLiteral("Ordner nicht erreichbar: {pfad}"),
+                                                         {{"pfad", pfad::nativ(pfad::eltern(d.path))}}));
+            }
+            const QStringList begleiter = _begleiter(d.path);
+
+            _schreibsperre(con);
+            con.ausfuehren("DELETE FROM files WHERE id = ?", {d.id});
+            con.ausfuehren("DELETE FROM actions WHERE file_id = ? AND op = 'mark'", {d.id});
+            offene_zeilen_schliessen(con, d.path);
+            // The file first: when it cannot go, its companions stay with it.
+            if (da) entfernen(d.path, papierkorb);
+            for (const QString& b : begleiter) {
+                if (!behalten) behalten = behaltene_staemme(con);
+                if (behalten->contains(schluessel_stamm(b))) continue;
+                try {
+                    entfernen(b, papierkorb);
+                    offene_zeilen_schliessen(con, b);
+                } catch (const std::exception& e) {
+                    erg.fehler << _fehlerzeile(b, e);
+                }
+            }
+            con.commit();
+            ++erg.ok;
+        } catch (const std::exception& e) {
+            try {
+                con.rollback();
+            } catch (const std::exception&) {
+            }
+            erg.fehler << _fehlerzeile(d.path, e);
+        }
+        if (fortschritt) fortschritt(i, n);
+    }
+    return erg;
+}
+
+}  // namespace zv::index

@@ -1,0 +1,174 @@
+#include "platform/dateien.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/pfad.h"
+#include "platform/plattform.h"
+
+namespace zv::platform {
+
+namespace {
+
+Eingriff& eingriff() {
+    static Eingriff e;
+    return e;
+}
+
+std::optional<int> vorher(Vorgang v, const QString& a, const QString& b = QString()) {
+    if (!eingriff()) return std::nullopt;
+    return eingriff()(v, a, b);
+}
+
+QByteArray nativ8(const QString& p) { return QFile::encodeName(p); }
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+int voll_schreiben(int fd, const char* daten, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, daten, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        daten += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return 0;
+}
+
+// The copy proper; `tmp` is removed by the caller on failure.
+int kopie_schreiben(const QString& von, int quelle, const struct stat& st, int ziel,
+                    const QString& tmp) {
+    std::vector<char> puffer(1 << 20);
+    qint64 geschrieben = 0;
+    for (;;) {
+        const ssize_t n = ::read(quelle, puffer.data(), puffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;
+        if (const int e = voll_schreiben(ziel, puffer.data(), static_cast<std::size_t>(n))) return e;
+        geschrieben += n;
+        if (const auto r = vorher(Vorgang::kopie_block, von, tmp); r && *r) return *r;
+    }
+    if (geschrieben != st.st_size) return EIO;  // the source changed while it was read
+    if (::fchmod(ziel, st.st_mode & 07777) != 0) return errno;
+    const timespec zeiten[2] = {st.st_atim, st.st_mtim};
+    if (::futimens(ziel, zeiten) != 0) return errno;
+    // The copy must be on the disk before a move deletes its source.
+    if (::fsync(ziel) != 0) return errno;
+    return 0;
+}
+
+}  // namespace
+
+EingriffSetzen::EingriffSetzen(Eingriff e) : alt_(std::move(eingriff())) { eingriff() = std::move(e); }
+EingriffSetzen::~EingriffSetzen() { eingriff() = std::move(alt_); }
+
+int ordner_anlegen(const QString& ordner) {
+    if (const auto r = vorher(Vorgang::ordner_anlegen, ordner)) return *r;
+    struct stat st {};
+    if (::stat(nativ8(ordner).constData(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    const QString eltern = pfad::eltern(ordner);
+    if (!eltern.isEmpty() && eltern != ordner)
+        if (const int e = ordner_anlegen(eltern)) return e;
+    if (::mkdir(nativ8(ordner).constData(), 0777) != 0 && errno != EEXIST) return errno;
+    return 0;
+}
+
+int umbenennen(const QString& von, const QString& nach) {
+    if (const auto r = vorher(Vorgang::umbenennen, von, nach)) return *r;
+    return umbenennen_ohne_ersetzen(von, nach);
+}
+
+int kopieren(const QString& von, const QString& nach) {
+    if (const auto r = vorher(Vorgang::kopieren, von, nach)) return *r;
+    Fd quelle{::open(nativ8(von).constData(), O_RDONLY | O_CLOEXEC)};
+    if (quelle.fd < 0) return errno;
+    struct stat st {};
+    if (::fstat(quelle.fd, &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EISDIR;
+    if (vorhanden(nach)) return EEXIST;
+
+    // A hidden name beside the target tells a leftover of a crash by its name.
+    const QString ordner_nach = pfad::eltern(nach);
+    QByteArray vorlage = nativ8(pfad::verbinden(ordner_nach, QStringLiteral(".") + pfad::basisname(nach) +
+                                                               QStringLiteral(".zv-kopie-XXXXXX")));
+    Fd ziel{::mkostemp(vorlage.data(), O_CLOEXEC)};
+    if (ziel.fd < 0 && errno == ENAMETOOLONG) {
+        vorlage = nativ8(pfad::verbinden(ordner_nach, QStringLiteral(".zv-kopie-XXXXXX")));
+        ziel.fd = ::mkostemp(vorlage.data(), O_CLOEXEC);
+    }
+    if (ziel.fd < 0) return errno;
+    const QString tmp = QFile::decodeName(vorlage);
+    int e = kopie_schreiben(von, quelle.fd, st, ziel.fd, tmp);
+    if (!e && ::close(ziel.fd) != 0) e = errno;
+    ziel.fd = -1;
+    if (!e) e = umbenennen_ohne_ersetzen(tmp, nach);
+    if (e) {
+        ::unlink(vorlage.constData());
+        return e;
+    }
+    // Makes the new name durable as well.
+    Fd ordner{::open(nativ8(ordner_nach).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (ordner.fd >= 0) ::fsync(ordner.fd);
+    return 0;
+}
+
+int loeschen(const QString& pfad) {
+    if (const auto r = vorher(Vorgang::loeschen, pfad)) return *r;
+    return ::unlink(nativ8(pfad).constData()) == 0 ? 0 : errno;
+}
+
+void warten(int ms) {
+    if (vorher(Vorgang::warten, QString::number(ms))) return;
+    QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+bool vorhanden(const QString& pfad) {
+    struct stat st {};
+    return ::lstat(nativ8(pfad).constData(), &st) == 0;
+}
+
+QString fehlertext(int nummer) { return QString::fromLocal8Bit(std::strerror(nummer)); }
+
+std::optional<QString> in_papierkorb(const QString& pfad) {
+    if (const auto r = vorher(Vorgang::papierkorb, pfad)) {
+        if (*r == 0) return std::nullopt;
+        return fehlertext(*r);
+    }
+    // Without the data home Qt reports success and moves the file into ./files/.
+    if (!QDir().mkpath(daten_basis())) return fehlertext(EACCES) + QStringLiteral(": ") + pfad::nativ(daten_basis());
+    QFile datei(pfad);
+    if (!datei.moveToTrash()) {
+        const QString grund = datei.errorString();
+        return grund.isEmpty() ? fehlertext(EIO) : grund;
+    }
+    const QString ziel = datei.fileName();
+    const QString ordner = pfad::eltern(ziel);
+    const QString oben = pfad::basisname(pfad::eltern(ordner));
+    const QString oben2 = pfad::basisname(pfad::eltern(pfad::eltern(ordner)));
+    const bool im_papierkorb = ziel.startsWith(u'/') && pfad::basisname(ordner) == u"files" &&
+                               (oben == u"Trash" || oben.startsWith(QStringLiteral(".Trash-")) || oben2 == u".Trash");
+    if (im_papierkorb) return std::nullopt;
+    umbenennen_ohne_ersetzen(ziel, pfad);
+    return QStringLiteral("trash: %1").arg(pfad::nativ(ziel));
+}
+
+}  // namespace zv::platform

@@ -1,0 +1,72 @@
+#pragma once
+// File operations that change the disk. Each returns 0 or an errno and never
+// replaces anything. They all pass one seam, so tests can make a single step
+// fail (a locked file, a full disk) or change the disk just before it (a
+// target that appears, a file that vanishes); tests run as root, where
+// permissions cannot make a file fail.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace zv::platform {
+
+enum class Vorgang {
+    ordner_anlegen,  // a: folder
+    umbenennen,      // a -> b
+    kopieren,        // a -> b, before anything is written
+    kopie_block,     // a -> b (the temporary file), after each written block
+    loeschen,        // a
+    papierkorb,      // a
+    warten,          // a pause between two attempts; a: milliseconds
+};
+
+// Called before the step (after each block for kopie_block). Nothing: the
+// real step follows. A number: the step is taken as done with that result
+// (0 without doing anything, else that errno).
+using Eingriff = std::function<std::optional<int>(Vorgang, const QString& a, const QString& b)>;
+
+// Installs `eingriff` for its lifetime (tests only); not thread-safe.
+class EingriffSetzen {
+public:
+    explicit EingriffSetzen(Eingriff eingriff);
+    ~EingriffSetzen();
+    EingriffSetzen(const EingriffSetzen&) = delete;
+    EingriffSetzen& operator=(const EingriffSetzen&) = delete;
+
+private:
+    Eingriff alt_;
+};
+
+// Creates the folder with every missing parent; an existing folder is fine.
+int ordner_anlegen(const QString& ordner);
+
+// Renames without replacing (EEXIST when something is at `nach`, EXDEV across devices).
+int umbenennen(const QString& von, const QString& nach);
+
+// Copies content, access and modification times (nanoseconds) and mode bits
+// to a temporary name beside `nach`, flushes it to the disk, checks its size
+// and renames it into place without replacing. On any failure nothing is left
+// at `nach` and no temporary file stays behind.
+int kopieren(const QString& von, const QString& nach);
+
+// Removes a file (or a link, never what it points to).
+int loeschen(const QString& pfad);
+
+// Waits `ms` milliseconds between two attempts.
+void warten(int ms);
+
+// Whether anything is at `pfad`, a dangling link included.
+bool vorhanden(const QString& pfad);
+
+// Moves a file into the desktop's trash so that it can be restored there.
+// Nothing on success, else the reason. A trash path that is not absolute or
+// not inside a "files" folder of a trash counts as failure; the file is then
+// put back where it was when that is possible.
+std::optional<QString> in_papierkorb(const QString& pfad);
+
+// The operating system's text for an errno.
+QString fehlertext(int nummer);
+
+}  // namespace zv::platform
