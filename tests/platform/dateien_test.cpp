@@ -1,0 +1,94 @@
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/dateien.h"
+#include "platform/pfad.h"
+#include "tests/hilfen/umgebung.h"
+
+using namespace zv;
+
+namespace {
+
+class Dateien : public test::Umgebung {
+protected:
+    QString p(const char* name) { return tmp.filePath(QString::fromUtf8(name)); }
+    QStringList eintraege(const QString& ordner) {
+        return QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+};
+
+struct stat lstat_von(const QString& pfad) {
+    struct stat st {};
+    ::lstat(QFile::encodeName(pfad).constData(), &st);
+    return st;
+}
+
+TEST_F(Dateien, KopieBehaeltInhaltNanosekundenUndRechteAuchAufAnderesGeraet) {
+    const QByteArray inhalt(3 * 1048576 + 5, 'k');
+    test::datei_schreiben(p("q.jpg"), inhalt);
+    ::chmod(QFile::encodeName(p("q.jpg")).constData(), 0640);
+    const timespec zeiten[2] = {{1500000000, 123456789}, {1600000000, 987654321}};
+
+    QTemporaryDir shm(QStringLiteral("/dev/shm/zv-test-XXXXXX"));
+    ASSERT_TRUE(shm.isValid());
+    for (const QString& ziel : {p("z/k.jpg"), shm.filePath(QStringLiteral("k.jpg"))}) {
+        // Reading the source moves its access time: set both before each copy.
+        ::utimensat(AT_FDCWD, QFile::encodeName(p("q.jpg")).constData(), zeiten, 0);
+        ASSERT_EQ(platform::ordner_anlegen(pfad::eltern(ziel)), 0);
+        ASSERT_EQ(platform::kopieren(p("q.jpg"), ziel), 0) << ziel.toStdString();
+        const struct stat st = lstat_von(ziel);  // before reading, which moves the access time
+        EXPECT_EQ(test::datei_lesen(ziel), inhalt);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(st.st_mtim.tv_sec, 1600000000);
+        EXPECT_EQ(st.st_mtim.tv_nsec, 987654321);
+        EXPECT_EQ(st.st_atim.tv_nsec, 123456789);
+        EXPECT_EQ(eintraege(pfad::eltern(ziel)), QStringList{QStringLiteral("k.jpg")});  // no temporary left
+    }
+}
+
+TEST_F(Dateien, KopieErsetztNieUndLaesstNachFehlerNichtsZurueck) {
+    test::datei_schreiben(p("q.jpg"), QByteArray(3 * 1048576, 'q'));
+    test::datei_schreiben(p("z/da.jpg"), "alt");
+    EXPECT_EQ(platform::kopieren(p("q.jpg"), p("z/da.jpg")), EEXIST);
+    EXPECT_EQ(test::datei_lesen(p("z/da.jpg")), QByteArray("alt"));
+
+    {  // the disk fills up after the first block
+        int bloecke = 0;
+        platform::EingriffSetzen e([&](platform::Vorgang v, const QString&, const QString&) -> std::optional<int> {
+            if (v == platform::Vorgang::kopie_block && ++bloecke == 2) return ENOSPC;
+            return std::nullopt;
+        });
+        EXPECT_EQ(platform::kopieren(p("q.jpg"), p("z/neu.jpg")), ENOSPC);
+    }
+    {  // the target appears while the copy is written: the no-replace rename refuses it
+        platform::EingriffSetzen e([&](platform::Vorgang v, const QString&, const QString&) -> std::optional<int> {
+            if (v == platform::Vorgang::kopie_block && !QFile::exists(p("z/neu.jpg")))
+                test::datei_schreiben(p("z/neu.jpg"), "fremd");
+            return std::nullopt;
+        });
+        EXPECT_EQ(platform::kopieren(p("q.jpg"), p("z/neu.jpg")), EEXIST);
+    }
+    EXPECT_EQ(test::datei_lesen(p("z/neu.jpg")), QByteArray("fremd"));
+    EXPECT_EQ(eintraege(p("z")), (QStringList{"da.jpg", "neu.jpg"}));
+    EXPECT_EQ(platform::kopieren(p("fehlt.jpg"), p("z/x.jpg")), ENOENT);
+    EXPECT_EQ(platform::ordner_anlegen(p("z/da.jpg/unter")), ENOTDIR);
+}
+
+TEST_F(Dateien, PapierkorbLegtDatenHeimAnUndPrueftDenOrt) {
+    // The data home does not exist yet: it is created, so Qt finds its trash.
+    ASSERT_FALSE(QFileInfo::exists(xdg));
+    test::datei_schreiben(p("weg.jpg"), "w");
+    EXPECT_EQ(platform::in_papierkorb(p("weg.jpg")), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(p("weg.jpg")));
+    EXPECT_EQ(test::datei_lesen(xdg + QStringLiteral("/Trash/files/weg.jpg")), QByteArray("w"));
+    EXPECT_TRUE(QFileInfo::exists(xdg + QStringLiteral("/Trash/info/weg.jpg.trashinfo")));
+    EXPECT_TRUE(platform::in_papierkorb(p("fehlt.jpg")).has_value());
+}
+
+}  // namespace
