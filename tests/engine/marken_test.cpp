@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "engine/marken.h"
+#include "tests/engine/sortier_hilfen.h"
+
+using namespace zv;
+using platform::Vorgang;
+
+namespace {
+
+class Marken : public test::Sortierung {
+protected:
+    QString status(const index::Datei& f) { return zeile(f.id).status; }
+    QString id(const index::Datei& f) const { return QString::number(f.id); }
+    index::Ergebnis loeschen(std::optional<QSet<qint64>> ids = std::nullopt, bool papierkorb = false) {
+        return index::endgueltig_loeschen(con, [this](qint64 i, qint64 n) { schritte.append({i, n}); }, papierkorb, ids);
+    }
+    QList<std::pair<qint64, qint64>> schritte;
+};
+
+TEST_F(Marken, VormerkenSchreibtEineZeileJeDateiUnterEinemBatch) {
+    EXPECT_EQ(index::vormerken(con, {}), 0);
+    EXPECT_TRUE(protokoll().isEmpty());
+    const index::Datei a = d("q/a.jpg", "A"), b = d("ziel/2023-05/b.jpg", "B", "einsortiert");
+    EXPECT_EQ(index::vormerken(con, {a, b}), 2);
+    EXPECT_EQ(index::vormerken(con, {a}), 1);  // again: a second row, still marked
+    EXPECT_EQ(status(a), QStringLiteral("loeschen"));
+    EXPECT_EQ(status(b), QStringLiteral("loeschen"));
+    EXPECT_EQ(protokoll(), (QStringList{"1 mark q/a.jpg -> q/a.jpg " + id(a) + " 0",
+                                        "1 mark ziel/2023-05/b.jpg -> ziel/2023-05/b.jpg " + id(b) + " 0",
+                                        "2 mark q/a.jpg -> q/a.jpg " + id(a) + " 0"}));
+    EXPECT_FALSE(con.in_transaktion());
+}
+
+TEST_F(Marken, ZurueckholenGibtDenStatusDesOrtesUndLaesstDasProtokoll) {
+    const index::Datei a = d("q/a.jpg", "A"), b = d("ZIEL/2023-05/b.jpg", "B"), c = d("q/c.jpg", "C", "einsortiert"),
+                       z = d("ziel x/z.jpg", "Z");
+    index::vormerken(con, {a, b, z});
+    index::zurueckholen(con, {a, b, c, z});
+    EXPECT_EQ(status(a), QStringLiteral("neu"));
+    EXPECT_EQ(status(b), QStringLiteral("einsortiert"));  // inside the target root, in other letter case
+    EXPECT_EQ(status(c), QStringLiteral("einsortiert"));  // not marked: unchanged
+    EXPECT_EQ(status(z), QStringLiteral("neu"));          // a neighbour of the root is outside it
+    EXPECT_EQ(protokoll().size(), 3);
+    EXPECT_FALSE(con.in_transaktion());
+}
+
+TEST_F(Marken, VorgemerktNachArtUndDatumOhneDatumZuerst) {
+    const index::Datei a = d("q/a.jpg", "A", "loeschen", "2023-05-02T00:00:00"),
+                       b = d("q/b.jpg", "B", "loeschen", "2023-05-01T00:00:00"), c = d("q/c.jpg", "C", "neu");
+    const index::Datei v = d("q/v.mp4", "V", "loeschen");
+    con.ausfuehren("UPDATE files SET kind = 'video', taken_at = NULL WHERE id = ?", {v.id});
+    con.commit();
+    const auto ids = [](const QList<index::Datei>& l) {
+        QList<qint64> aus;
+        for (const auto& f : l) aus << f.id;
+        return aus;
+    };
+    EXPECT_EQ(ids(index::vorgemerkt(con)), (QList<qint64>{v.id, b.id, a.id}));
+    EXPECT_EQ(ids(index::vorgemerkt(con, QString())), (QList<qint64>{v.id, b.id, a.id}));
+    EXPECT_EQ(ids(index::vorgemerkt(con, QStringLiteral("image"))), (QList<qint64>{b.id, a.id}));
+    EXPECT_EQ(ids(index::vorgemerkt(con, QStringLiteral("video"))), QList<qint64>{v.id});
+}
+
+TEST_F(Marken, EndgueltigLoeschtDateiUndBegleiterUndIhreMarkenzeilen) {
+    test::datei_schreiben(p("q/a.CR2"), "ra");
+    const index::Datei a = d("q/a.jpg", "A"), b = d("q/b.jpg", "B"), keep = d("q/k.jpg", "K");
+    con.ausfuehren("INSERT INTO actions(batch_id, ts, op, old_path, new_path, file_id) VALUES(1, 't', 'move', ?, ?, ?)",
+                   {p("x/a.jpg"), a.path, a.id});
+    con.commit();
+    index::vormerken(con, {a, b, keep});
+
+    index::Ergebnis e = loeschen(QSet<qint64>{});
+    EXPECT_EQ(e.ok, 0);
+    EXPECT_TRUE(schritte.isEmpty());
+
+    e = loeschen(QSet<qint64>{a.id, b.id});
+    EXPECT_EQ(e.ok, 2);
+    EXPECT_TRUE(e.fehler.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(p("q/a.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(p("q/a.CR2")));
+    EXPECT_FALSE(QFileInfo::exists(p("q/b.jpg")));
+    EXPECT_FALSE(gibt_zeile(a.id));
+    EXPECT_TRUE(QFileInfo::exists(p("q/k.jpg")));
+    // The move row stays, closed: its file can no longer be moved back.
+    EXPECT_EQ(protokoll(), (QStringList{"1 move x/a.jpg -> q/a.jpg " + id(a) + " 1",
+                                        "2 mark q/k.jpg -> q/k.jpg " + id(keep) + " 0"}));
+    EXPECT_EQ(schritte, (QList<std::pair<qint64, qint64>>{{1, 2}, {2, 2}}));
+    EXPECT_FALSE(con.in_transaktion());
+}
+
+TEST_F(Marken, FehlendeDateiNurBeiErreichbaremOrdnerGeloescht) {
+    test::datei_schreiben(p("q/a.CR2"), "ra");
+    const index::Datei a = d("q/a.jpg", "A"), b = d("usb/b.jpg", "B");
+    index::vormerken(con, {a, b});
+    QFile::remove(a.path);
+    QDir(p("usb")).removeRecursively();  // the drive is unplugged
+
+    const index::Ergebnis e = loeschen();
+    EXPECT_EQ(e.ok, 1);
+    ASSERT_EQ(e.fehler.size(), 1);
+    EXPECT_TRUE(e.fehler[0].startsWith(QStringLiteral("b.jpg: "))) << e.fehler[0].toStdString();
+    EXPECT_FALSE(gibt_zeile(a.id));
+    EXPECT_FALSE(QFileInfo::exists(p("q/a.CR2")));  // the companion goes with the missing file
+    EXPECT_EQ(status(b), QStringLiteral("loeschen"));
+    EXPECT_EQ(protokoll(), QStringList{"1 mark usb/b.jpg -> usb/b.jpg " + id(b) + " 0"});
+}
+
+TEST_F(Marken, AndereDateiAmPfadWirdNichtGeloescht) {
+    test::datei_schreiben(p("q/a.CR2"), "ra");
+    const index::Datei a = d("q/a.jpg", "A"), b = d("q/b.jpg", "B");
+    index::vormerken(con, {a, b});
+    test::datei_schreiben(a.path, "etwas ganz anderes");  // other size
+    QFile f(b.path);                                       // same size, other time
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000), QFileDevice::FileModificationTime);
+    f.close();
+
+    const index::Ergebnis e = loeschen();
+    EXPECT_EQ(e.ok, 0);
+    EXPECT_EQ(e.fehler.size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(a.path));
+    EXPECT_TRUE(QFileInfo::exists(b.path));
+    EXPECT_TRUE(QFileInfo::exists(p("q/a.CR2")));
+    EXPECT_EQ(status(a), QStringLiteral("loeschen"));
+}
+
+TEST_F(Marken, BegleiterEinerBehaltenenDateiBleibt) {
+    test::datei_schreiben(p("q/IMG_1.CR2"), "r1");
+    test::datei_schreiben(p("q/IMG_2.CR2"), "r2");
+    const index::Datei jpg = d("q/IMG_1.JPG", "J"), heic = d("q/img_1.heic", "H"), zwei = d("q/IMG_2.JPG", "2"),
+                       zwei_heic = d("q/IMG_2.heic", "2H");
+    index::vormerken(con, {jpg, zwei, zwei_heic});
+    const index::Ergebnis e = loeschen();
+    EXPECT_EQ(e.ok, 3);
+    EXPECT_TRUE(QFileInfo::exists(p("q/IMG_1.CR2")));  // the kept HEIC claims it
+    EXPECT_FALSE(QFileInfo::exists(p("q/IMG_2.CR2")));  // both claimants are gone
+    EXPECT_TRUE(QFileInfo::exists(heic.path));
+}
+
+TEST_F(Marken, ScheiterndeDateiBehaeltBegleiterZeileUndMarke) {
+    test::datei_schreiben(p("q/b.CR2"), "rb");
+    const index::Datei a = d("q/a.jpg", "A", "neu", "2023-01-01T00:00:00"),
+                       b = d("q/b.jpg", "B", "neu", "2023-01-02T00:00:00"),
+                       c = d("q/c.jpg", "C", "neu", "2023-01-03T00:00:00");
+    index::vormerken(con, {a, b, c});
+    regel = [&](Vorgang v, const QString& x, const QString&) -> std::optional<int> {
+        if ((v == Vorgang::loeschen || v == Vorgang::papierkorb) && x == b.path) return EBUSY;
+        return std::nullopt;
+    };
+    for (bool papierkorb : {false, true}) {
+        SCOPED_TRACE(papierkorb);
+        schritte.clear();
+        const index::Ergebnis e = loeschen(std::nullopt, papierkorb);
+        // The first round deletes a and c; only b is left for the second.
+        if (papierkorb)
+            EXPECT_EQ(schritte, (QList<std::pair<qint64, qint64>>{{1, 1}}));
+        else
+            EXPECT_EQ(schritte, (QList<std::pair<qint64, qint64>>{{1, 3}, {2, 3}, {3, 3}}));
+        EXPECT_EQ(e.ok, papierkorb ? 0 : 2);
+        ASSERT_EQ(e.fehler.size(), 1);
+        EXPECT_TRUE(e.fehler[0].startsWith(QStringLiteral("b.jpg: ")));
+        EXPECT_TRUE(QFileInfo::exists(b.path));
+        EXPECT_TRUE(QFileInfo::exists(p("q/b.CR2")));
+        EXPECT_EQ(status(b), QStringLiteral("loeschen"));
+        EXPECT_EQ(protokoll(), QStringList{"1 mark q/b.jpg -> q/b.jpg " + id(b) + " 0"});
+        EXPECT_FALSE(con.in_transaktion());
+    }
+}
+
+TEST_F(Marken, KatalogFehlerWirdZurueckgerolltUndNichtsGeloescht) {
+    const index::Datei a = d("q/a.jpg", "A"), b = d("q/b.jpg", "B");
+    index::vormerken(con, {a, b});
+    con.skript("CREATE TEMP TRIGGER stopp BEFORE DELETE ON main.actions WHEN OLD.old_path LIKE '%/a.jpg' "
+               "BEGIN SELECT RAISE(ABORT, 'kaputt'); END;");
+    const index::Ergebnis e = loeschen();
+    EXPECT_EQ(e.ok, 1);
+    EXPECT_EQ(e.fehler, QStringList{"a.jpg: kaputt"});
+    EXPECT_TRUE(QFileInfo::exists(a.path));
+    EXPECT_TRUE(gibt_zeile(a.id));  // its row came back with the rollback
+    EXPECT_FALSE(gibt_zeile(b.id));
+    EXPECT_FALSE(con.in_transaktion());
+}
+
+TEST_F(Marken, PapierkorbNimmtDateiUndBegleiter) {
+    test::datei_schreiben(p("q/a.CR2"), "ra");
+    const index::Datei a = d("q/a.jpg", "A");
+    index::vormerken(con, {a});
+    const index::Ergebnis e = index::endgueltig_loeschen(con);
+    EXPECT_EQ(e.ok, 1);
+    EXPECT_TRUE(e.fehler.isEmpty()) << e.fehler.join(u'\n').toStdString();
+    EXPECT_EQ(test::datei_lesen(xdg + QStringLiteral("/Trash/files/a.jpg")), QByteArray("A"));
+    EXPECT_EQ(test::datei_lesen(xdg + QStringLiteral("/Trash/files/a.CR2")), QByteArray("ra"));
+    EXPECT_FALSE(QFileInfo::exists(a.path));
+}
+
+}  // namespace
