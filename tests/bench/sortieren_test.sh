@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# zv-bench plan on a real folder: one JSON line per entry, then the summary.
+# zv-bench plan on a real folder: one JSON line per entry, then the summary;
+# zv-bench ausfuehren moves the files; marks are set, listed and deleted.
 set -euo pipefail
 bench=$1
 tmp=$(mktemp -d)
@@ -9,9 +10,10 @@ mkdir -p "$HOME" "$tmp/q"
 "$bench" init >/dev/null
 db="$XDG_DATA_HOME/Zentavio/Photo Organizer/index.db"
 printf 'a' >"$tmp/q/IMG_1.JPG"; printf 'r' >"$tmp/q/IMG_1.CR2"; printf 'bb' >"$tmp/q/IMG_2.JPG"
+touch -d @1600000000 "$tmp/q/IMG_1.JPG" "$tmp/q/IMG_2.JPG"
 sqlite3 "$db" "INSERT INTO files(path,size,mtime,kind,taken_at,date_source) VALUES
-  ('$tmp/q/IMG_2.JPG',2,0,'image','2023-06-01T08:00:00','exif'),
-  ('$tmp/q/IMG_1.JPG',1,0,'image','2023-05-17T14:03:22','exif')"
+  ('$tmp/q/IMG_2.JPG',2,1600000000,'image','2023-06-01T08:00:00','exif'),
+  ('$tmp/q/IMG_1.JPG',1,1600000000,'image','2023-05-17T14:03:22','exif')"
 ziel="$tmp/home/Pictures/Bilder sortiert"
 
 out=$("$bench" plan "$ziel" --umbenennen)
@@ -24,4 +26,19 @@ out=$("$bench" plan "$ziel" --ids 1)
 [ "$(wc -l <<<"$out")" = 2 ] && grep -q "\"neu\":\"$ziel/2023-06/IMG_2.JPG\"" <<<"$out"
 [ ! -e "$ziel" ] || { echo "the plan made a folder"; exit 1; }
 if "$bench" plan 2>/dev/null; then echo "missing target accepted"; exit 1; fi
+
+out=$("$bench" ausfuehren "$ziel")
+echo "$out"
+grep -q '"ergebnis":{"fehler":\[\],"ok":2}' <<<"$out"
+grep -q '"batch":1' <<<"$out" && grep -q '"fortschritt":2' <<<"$out" && grep -q '"dateien_pro_s":' <<<"$out"
+[ -f "$ziel/2023-05/IMG_1.JPG" ] && [ -f "$ziel/2023-05/IMG_1.CR2" ] && [ ! -e "$tmp/q/IMG_1.JPG" ]
+[ "$(sqlite3 "$db" "SELECT count(*) FROM actions WHERE batch_id=1")" = 3 ]
+
+"$bench" vormerken 1 | grep -q '"vorgemerkt":1'
+"$bench" vorgemerkt | grep -q "\"id\":1,\"kind\":\"image\",\"path\":\"$ziel/2023-06/IMG_2.JPG\""
+"$bench" vorgemerkt video | grep -q '"anzahl":0'
+out=$("$bench" loeschen --endgueltig)
+echo "$out"
+grep -q '"ok":1' <<<"$out" && grep -q '"papierkorb":false' <<<"$out"
+[ ! -e "$ziel/2023-06/IMG_2.JPG" ]
 echo ok
