@@ -34,9 +34,10 @@ grep -q '"batch":1' <<<"$out" && grep -q '"fortschritt":2' <<<"$out" && grep -q 
 [ -f "$ziel/2023-05/IMG_1.JPG" ] && [ -f "$ziel/2023-05/IMG_1.CR2" ] && [ ! -e "$tmp/q/IMG_1.JPG" ]
 [ "$(sqlite3 "$db" "SELECT count(*) FROM actions WHERE batch_id=1")" = 3 ]
 
-"$bench" vormerken 1 | grep -q '"vorgemerkt":1'
-"$bench" vorgemerkt | grep -q "\"id\":1,\"kind\":\"image\",\"path\":\"$ziel/2023-06/IMG_2.JPG\""
-"$bench" vorgemerkt video | grep -q '"anzahl":0'
+# Outputs go through variables: grep -q on a pipe could end the writer early.
+out=$("$bench" vormerken 1); grep -q '"vorgemerkt":1' <<<"$out"
+out=$("$bench" vorgemerkt); grep -q "\"id\":1,\"kind\":\"image\",\"path\":\"$ziel/2023-06/IMG_2.JPG\"" <<<"$out"
+out=$("$bench" vorgemerkt video); grep -q '"anzahl":0' <<<"$out"
 out=$("$bench" loeschen --endgueltig)
 echo "$out"
 grep -q '"ok":1' <<<"$out" && grep -q '"papierkorb":false' <<<"$out"
