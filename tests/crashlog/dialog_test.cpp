@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 
@@ -68,6 +69,28 @@ private slots:
         const QString text = QString::fromUtf8(log.readAll());
         QCOMPARE(text.count(QStringLiteral("\nstd::runtime_error: Slot kaputt\n")), 2);
         QVERIFY(text.contains(QStringLiteral("im_slot_wirft()")));
+    }
+
+    // An object that lives in a worker thread: its event handler's error is a
+    // thread error, written with the thread's name and shown in no dialog.
+    void fehlerImArbeiterThreadOhneDialog() {
+        QFile::remove(absturz::LOG);
+        const qsizetype vorher = gesehen.size();
+        QThread arbeiter;
+        arbeiter.setObjectName(QStringLiteral("Vorschau"));
+        QObject ziel;
+        ziel.moveToThread(&arbeiter);
+        arbeiter.start();
+        QMetaObject::invokeMethod(&ziel, [] { im_slot_wirft(); }, Qt::BlockingQueuedConnection);
+        arbeiter.quit();
+        QVERIFY(arbeiter.wait());
+        QTest::qWait(50);
+        QCOMPARE(gesehen.size(), vorher);
+        QFile log(absturz::LOG);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QVERIFY2(text.contains(QStringLiteral("\nThread Vorschau:\nChain of calls, outermost first:\n")), qPrintable(text));
+        QVERIFY(text.endsWith(QStringLiteral("\nstd::runtime_error: Slot kaputt\n")));
     }
 };
 
