@@ -33,6 +33,8 @@ public:
         threads_.reserve(static_cast<std::size_t>(threads));
         try {
             // Each body catches everything itself (see eins), so nothing escapes a worker.
+            // This is the one place the pool starts threads: the crash log's thread
+            // wrapper belongs around arbeiten() here.
             for (int t = 0; t < threads; ++t) threads_.emplace_back([this] { arbeiten(); });
         } catch (...) {
             anhalten();
