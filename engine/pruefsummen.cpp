@@ -1,5 +1,7 @@
 #include "engine/pruefsummen.h"
 
+#include <QThread>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -30,6 +32,10 @@ class Pool {
 public:
     Pool(int threads, qsizetype n, std::function<QString(qsizetype)> job)
         : job_(std::move(job)), werte_(static_cast<std::size_t>(n)), fertig_(static_cast<std::size_t>(n), 0), n_(n) {
+        // Qt takes the first thread that touches it for its main thread and moves
+        // the image plugins there; without an application object that would be
+        // a worker, whose end leaves the plugins with a freed thread behind.
+        QThread::currentThread();
         threads_.reserve(static_cast<std::size_t>(threads));
         try {
             // Each body catches everything itself (see eins), so nothing escapes a worker.
