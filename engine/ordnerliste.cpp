@@ -9,7 +9,8 @@
 namespace zv::index {
 
 const _Ordnerliste::Liste& _Ordnerliste::liste(const QString& ordner) {
-    const QString schluessel = pfad::falten(pfad::normalisieren(ordner));
+    // Keyed by the exact path: two folders that differ only in case are two folders here.
+    const QString schluessel = pfad::normalisieren(ordner);
     auto it = listen_.find(schluessel);
     if (it != listen_.end()) return *it;
     Liste l;

@@ -36,7 +36,7 @@ private:
     };
     const Liste& liste(const QString& ordner);
 
-    QHash<QString, Liste> listen_;  // by folded, normalised folder path
+    QHash<QString, Liste> listen_;  // by normalised folder path
 };
 
 }  // namespace zv::index

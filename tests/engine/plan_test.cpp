@@ -170,6 +170,13 @@ TEST_F(Plan, FaelleAufEchtenDateienAendernNichts) {
          "ziel/T", false, false,
          {"q/IMG_1.jpg => ziel/T/IMG_1_1.jpg K + q/IMG_1.CR2 => ziel/T/IMG_1_1.CR2",
           "q/IMG_1.heic => ziel/T/IMG_1.heic + q/IMG_1.CR2 => ziel/T/IMG_1.CR2"}},
+        {"Ordner, die sich nur in der Schreibung unterscheiden, sind zwei",
+         [&](Plan& p) {
+             p.liegt("Q/IMG_2.CR2");
+             return QList{p.d("q/IMG_1.JPG", A, "2023-05-01T10:00:00"), p.d("Q/IMG_2.JPG", B, "2023-05-01T10:00:00")};
+         },
+         "ziel", false, false,
+         {"q/IMG_1.JPG => ziel/2023-05/IMG_1.JPG", "Q/IMG_2.JPG => ziel/2023-05/IMG_2.JPG + Q/IMG_2.CR2 => ziel/2023-05/IMG_2.CR2"}},
         {"Zeile ohne brauchbares Datum wie unsicher",
          [&](Plan& p) { return QList{p.d("q/x.jpg", A, "kaputt")}; },
          "ziel", false, true, {"q/x.jpg => ziel/Datum unklar/x.jpg"}},
