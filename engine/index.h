@@ -30,5 +30,6 @@
 #include "engine/pruefsummen.h"
 #include "engine/quellen.h"
 #include "engine/rang.h"
+#include "engine/rueckgaengig.h"
 #include "engine/thumbs.h"
 #include "engine/video.h"

@@ -6,18 +6,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/aktionen.h"
+#include "engine/bewegen.h"
 #include "engine/fehler.h"
 #include "engine/fertig.h"
 #include "engine/katalog.h"
 #include "engine/ordnerliste.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
-#include "platform/plattform.h"
+#include "platform/dateien.h"
 
 namespace zv::index {
 
@@ -25,21 +26,6 @@ namespace {
 
 QString schon_da(const QString& neu) {
     return sprache::t(QStringLiteral("„{name}“ gibt es dort schon"), {{QStringLiteral("name"), pfad::basisname(neu)}});
-}
-
-[[noreturn]] void os_fehler(int e, const QString& pfad) {
-    const QString text = QString::fromLocal8Bit(std::strerror(e)) + QStringLiteral(": ") + pfad::nativ(pfad);
-    switch (e) {
-        case ENOENT: throw NichtGefundenFehler(text);
-        case EACCES:
-        case EPERM: throw RechteFehler(text);
-        default: throw DateisystemFehler(text);
-    }
-}
-
-bool gibt_es(const QString& pfad) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0;
 }
 
 bool echter_ordner(const QString& pfad) {
@@ -64,11 +50,6 @@ void gehen(const QString& ordner, QStringList* ordner_liste, qint64& dateien) {
     for (const QString& u : unter) gehen(u, ordner_liste, dateien);
 }
 
-// Opens the write transaction before the disk changes, so the catalogue
-// cannot be locked away between the rename and its rewrite.
-void schreibsperre(Verbindung& con) {
-    if (!con.in_transaktion()) con.ausfuehren("UPDATE actions SET id = id WHERE 0");
-}
 
 // Stored paths that begin with exactly `alt` + "/" (same case, same spelling)
 // get `neu` + "/" in its place. SQLite counts characters, not UTF-16 units.
@@ -86,13 +67,13 @@ void ordner_umbenennen(Verbindung& con, const QString& alt_, const QString& neu_
     // Another spelling of the same name counts as taken: paths are told apart
     // folded, so two such folders would be one to the catalogue.
     _Ordnerliste liste;
-    if (gibt_es(neu) || liste.vorhanden(pfad::eltern(neu), pfad::basisname(neu))) throw ExistiertFehler(schon_da(neu));
+    if (platform::vorhanden(neu) || liste.vorhanden(pfad::eltern(neu), pfad::basisname(neu))) throw ExistiertFehler(schon_da(neu));
     const bool eigene = !con.in_transaktion();
-    schreibsperre(con);
-    if (const int e = platform::umbenennen_ohne_ersetzen(alt, neu); e != 0) {
+    _schreibsperre(con);
+    if (const int e = platform::umbenennen(alt, neu); e != 0) {
         if (eigene) con.rollback();
         if (e == EEXIST || e == ENOTEMPTY) throw ExistiertFehler(schon_da(neu));
-        os_fehler(e, alt);
+        _os_fehler(e, alt);
     }
     try {
         praefix_umschreiben(con, "UPDATE files SET path = ? || substr(path, ?) WHERE substr(path, 1, ?) = ?", alt, neu);
@@ -109,7 +90,7 @@ void ordner_umbenennen(Verbindung& con, const QString& alt_, const QString& neu_
             con.rollback();
         } catch (...) {
         }
-        platform::umbenennen_ohne_ersetzen(neu, alt);
+        platform::umbenennen(neu, alt);
         throw;
     }
     _fertig_mitnehmen(con, alt, neu);
@@ -145,7 +126,7 @@ void ordner_loeschen(const QString& pfad) {
         if (::rmdir(QFile::encodeName(o).constData()) == 0) continue;
         const int e = errno;
         if (e == ENOTEMPTY || e == EEXIST) throw DateisystemFehler(sprache::t(QStringLiteral("Ordner ist nicht leer")));
-        os_fehler(e, o);
+        _os_fehler(e, o);
     }
 }
 

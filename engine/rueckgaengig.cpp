@@ -1,0 +1,183 @@
+#include "engine/rueckgaengig.h"
+
+#include <QFile>
+#include <QSet>
+#include <QStringList>
+
+#include <cmath>
+
+#include <unistd.h>
+
+#include "engine/bewegen.h"
+#include "engine/drehen.h"
+#include "engine/einstellungen.h"
+#include "engine/fehler.h"
+#include "engine/katalog.h"
+#include "engine/monatsordner.h"
+#include "languages/sprache.h"
+#include "platform/dateien.h"
+#include "platform/dateiinfo.h"
+#include "platform/pfad.h"
+
+namespace zv::index {
+
+namespace {
+
+const QString EINSORTIERT = QStringLiteral("einsortiert");
+const QString NEU = QStringLiteral("neu");
+// A move or copy to a drive with coarse file times (FAT keeps two seconds)
+// changes the time a little: the file is still the same.
+constexpr double MTIME_SPIEL = 2.0;
+
+struct Zeile {
+    qint64 id = 0;
+    QString op, old_path, new_path;
+    std::optional<qint64> file_id;
+};
+
+QString status_am_ort(const QString& wurzel, const QString& pfad) {
+    return pfad::liegt_in(pfad, wurzel) ? EINSORTIERT : NEU;
+}
+
+
+// What lies at `pfad` must still be the file the row `file_id` describes
+// (size and modification time); a file put there since is left alone.
+void selbe_datei_pruefen(Verbindung& con, const QString& pfad, const std::optional<qint64>& file_id) {
+    if (!file_id) return;
+    std::optional<std::pair<qint64, double>> erwartet;
+    {
+        Abfrage a = con.abfrage("SELECT size, mtime FROM files WHERE id=?", {*file_id});
+        if (a.naechste()) erwartet = std::pair{a.ganz("size"), a.zahl("mtime")};
+    }
+    if (!erwartet) return;
+    const auto info = platform::datei_info(pfad);
+    if (!info) return;  // gone: the file step reports it
+    if (!info->ist_datei || info->size != erwartet->first || std::abs(info->mtime - erwartet->second) > MTIME_SPIEL)
+        throw ExistiertFehler(sprache::t(QStringLiteral("Dort liegt inzwischen eine andere Datei: {pfad}"),
+                                         {{QStringLiteral("pfad"), pfad::nativ(pfad)}}));
+}
+
+void flaggen(Verbindung& con, qint64 id) { con.ausfuehren("UPDATE actions SET undone=1 WHERE id=?", {id}); }
+
+void markierung(Verbindung& con, const Zeile& z, const QString& wurzel) {
+    if (z.file_id)
+        con.ausfuehren("UPDATE files SET status=? WHERE id=? AND status='loeschen'",
+                       {status_am_ort(wurzel, z.old_path), *z.file_id});
+    flaggen(con, z.id);
+    con.commit();
+}
+
+void verschiebung(Verbindung& con, const Zeile& z, const QString& wurzel) {
+    selbe_datei_pruefen(con, z.new_path, z.file_id);
+    _schreibsperre(con);
+    _bewegen(z.new_path, z.old_path, false);
+    try {
+        if (z.file_id)
+            con.ausfuehren("UPDATE files SET path=?, status=? WHERE id=?",
+                           {z.old_path, status_am_ort(wurzel, z.old_path), *z.file_id});
+        flaggen(con, z.id);
+        con.commit();
+    } catch (...) {
+        // Disk and catalogue must agree: the file returns to where its row says.
+        try {
+            con.rollback();
+            _bewegen(z.old_path, z.new_path, false);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void kopie(Verbindung& con, const Zeile& z, const QString& wurzel) {
+    selbe_datei_pruefen(con, z.new_path, z.file_id);
+    // The catalogue is written before the copy goes, so a refused statement
+    // leaves the copy where it is; only the commit follows the trash.
+    if (z.file_id) {
+        con.ausfuehren("UPDATE files SET status=? WHERE id=?", {status_am_ort(wurzel, z.old_path), *z.file_id});
+        // A scanned copy has a row of its own; left behind it would count as
+        // sorted and point the copies check at the only original.
+        con.ausfuehren("DELETE FROM files WHERE path=? AND id != ?", {z.new_path, *z.file_id});
+    }
+    flaggen(con, z.id);
+    if (const auto grund = platform::in_papierkorb(z.new_path))
+        throw DateisystemFehler(sprache::t(QStringLiteral("Papierkorb nicht möglich: {grund}"), {{"grund", *grund}}));
+    con.commit();
+}
+
+// A month or unsure-date folder (the latter named in any language) that the
+// undo left empty goes; anything else, and a folder with content, stays.
+void leere_entfernen(const QSet<QString>& leere) {
+    const QSet<QString> unklar = sprache::alle(QStringLiteral("Datum unklar"));
+    for (const QString& o : leere) {
+        if (!ist_monatsordner(o) && !unklar.contains(pfad::basisname(o))) continue;
+        ::rmdir(QFile::encodeName(o).constData());  // removes nothing but an empty folder
+    }
+}
+
+}  // namespace
+
+std::optional<LetzteAktion> letzte_aktion(Verbindung& con) {
+    LetzteAktion la;
+    {
+        Abfrage a = con.abfrage(
+            "SELECT batch_id, COUNT(file_id) AS anzahl FROM actions WHERE undone=0 "
+            "GROUP BY batch_id ORDER BY batch_id DESC LIMIT 1");
+        if (!a.naechste()) return std::nullopt;
+        la.batch_id = a.ganz("batch_id");
+        la.anzahl = a.ganz("anzahl");
+    }
+    Abfrage a = con.abfrage(
+        "SELECT op, ts FROM actions WHERE batch_id=? AND undone=0 "
+        "ORDER BY op IN ('move', 'copy') DESC, id LIMIT 1",
+        {la.batch_id});
+    if (a.naechste()) {
+        la.op = a.text("op");
+        la.ts = a.text("ts");
+    }
+    return la;
+}
+
+QString _status_am_ort(Verbindung& con, const QString& pfad) { return status_am_ort(ziel_wurzel(con), pfad); }
+
+Ergebnis rueckgaengig(Verbindung& con) {
+    Ergebnis erg;
+    const std::optional<LetzteAktion> la = letzte_aktion(con);
+    if (!la) return erg;
+    // Fixing the target root on first use commits: done before any row.
+    const QString wurzel = ziel_wurzel(con);
+    QList<Zeile> zeilen;
+    {
+        Abfrage a = con.abfrage("SELECT * FROM actions WHERE batch_id=? AND undone=0 ORDER BY id DESC", {la->batch_id});
+        while (a.naechste())
+            zeilen.append({a.ganz("id"), a.text("op"), a.text("old_path"), a.text("new_path"), a.opt_ganz("file_id")});
+    }
+    QSet<QString> leere;
+    for (const Zeile& z : zeilen) {
+        try {
+            if (z.op == OP_MARK)
+                markierung(con, z, wurzel);
+            else if (z.op.startsWith(QStringLiteral("rotate:")))
+                _drehung_zuruecknehmen(con, z.id, z.file_id.value_or(0), z.op);
+            else if (z.op == OP_MOVE)
+                verschiebung(con, z, wurzel);
+            else if (z.op == OP_COPY)
+                kopie(con, z, wurzel);
+            else
+                throw UngueltigFehler(z.op);
+        } catch (const std::exception& e) {
+            // Nothing half-done of this row may ride along with a later commit.
+            try {
+                con.rollback();
+            } catch (...) {
+            }
+            erg.fehler.append(_fehlerzeile(z.new_path, e));
+            continue;
+        }
+        if (z.op == OP_MOVE || z.op == OP_COPY) leere.insert(pfad::eltern(z.new_path));
+        if (z.file_id) ++erg.ok;
+    }
+    leere_entfernen(leere);
+    return erg;
+}
+
+}  // namespace zv::index
