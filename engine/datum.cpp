@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "engine/exif.h"
+#include "engine/heif_kopf.h"
 #include "engine/konstanten.h"
 #include "engine/video.h"
 #include "platform/pfad.h"
@@ -104,18 +105,34 @@ bool ganzzahl_typ(Exiv2::TypeId t) {
     }
 }
 
-ExifWerte lesen(Exiv2::Image& bild, const std::function<QSize()>& qt_groesse) {
+ExifWerte lesen(Exiv2::Image& bild, const std::function<QSize()>& qt_groesse,
+                const std::function<std::optional<HeifKopf>()>& heif) {
     bild.readMetadata();
     ExifWerte w;
     qint64 breite = bild.pixelWidth();
     qint64 hoehe = bild.pixelHeight();
+    const Exiv2::ExifData* quelle = &bild.exifData();
+    Exiv2::ExifData heif_exif;
+    if (bild.imageType() == Exiv2::ImageType::bmff) {
+        if (const std::optional<HeifKopf> k = heif()) {
+            if (k->breite > 0 && k->hoehe > 0) {
+                breite = k->breite;
+                hoehe = k->hoehe;
+            }
+            if (!k->tiff.isEmpty()) {
+                Exiv2::ExifParser::decode(heif_exif, reinterpret_cast<const Exiv2::byte*>(k->tiff.constData()),
+                                          static_cast<uint32_t>(k->tiff.size()));
+                quelle = &heif_exif;
+            }
+        }
+    }
     if (breite <= 0 || hoehe <= 0) {
         // Some containers carry no size for exiv2; Qt reads it from the header.
         const QSize s = qt_groesse();
         breite = s.width();
         hoehe = s.height();
     }
-    const Exiv2::ExifData& exif = bild.exifData();
+    const Exiv2::ExifData& exif = *quelle;
 
     // The first tag present decides, even when its value is unusable.
     std::optional<QDateTime> dt;
@@ -154,7 +171,8 @@ ExifWerte _exif_datum(const QString& pfad) {
     Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(pfad).toStdString()));
     Exiv2::Image::AutoPtr bild = Exiv2::ImageFactory::open(io);
     if (!bild.get()) throw std::runtime_error("no image");
-    return lesen(*bild, [&] { return QImageReader(pfad).size(); });
+    return lesen(
+        *bild, [&] { return QImageReader(pfad).size(); }, [&] { return _heif_kopf(pfad); });
 }
 
 ExifWerte _exif_datum_aus(const QByteArray& inhalt) {
@@ -167,7 +185,7 @@ ExifWerte _exif_datum_aus(const QByteArray& inhalt) {
         puffer.setData(inhalt);
         puffer.open(QIODevice::ReadOnly);
         return QImageReader(&puffer).size();
-    });
+    }, [&] { return _heif_kopf_aus(inhalt); });
 }
 
 DatumErgebnis klardatum(const QString& pfad, const QString& art, double mtime) {

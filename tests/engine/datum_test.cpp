@@ -149,6 +149,24 @@ TEST_F(Datum, GroesseNachAusrichtungUndFormate) {
     }
 }
 
+TEST_F(Datum, HeicMitExifElementUndAusrichtung) {
+    const QString p = tmp.path() + "/IMG_20100101_000000.heic";
+    test::heic_schreiben(p, 96, 64,
+                         {{"Exif.Photo.DateTimeOriginal", "2022:07:08 09:10:11"},
+                          {"Exif.Image.Orientation", "6", Exiv2::unsignedShort}});
+    const index::DatumErgebnis e = index::klardatum(p, QStringLiteral("image"), 0);
+    EXPECT_EQ(e.quelle, "exif");
+    EXPECT_EQ(index::datum_text(e.dt), "2022-07-08T09:10:11");
+    EXPECT_EQ(e.breite, 64);
+    EXPECT_EQ(e.hoehe, 96);
+
+    // The same bytes from memory, and a HEIC whose EXIF item is cut off.
+    const QByteArray inhalt = test::datei_lesen(p);
+    EXPECT_EQ(text(index::_exif_datum_aus(inhalt).dt), "2022-07-08T09:10:11");
+    test::datei_schreiben(p, inhalt.left(inhalt.size() - 40));
+    EXPECT_NO_THROW(index::klardatum(p, QStringLiteral("image"), 0));
+}
+
 TEST_F(Datum, KaputteUndFehlendeDateienFallenAufNameUndZeit) {
     const QString jpeg = bild("ok.jpg", 40, 30, {{"Exif.Photo.DateTimeOriginal", "2020:08:12 14:30:22"}});
     const QByteArray echt = test::datei_lesen(jpeg);
