@@ -111,6 +111,7 @@ Ergebnis ausfuehren(Verbindung& con, const QList<PlanEintrag>& plan_, bool kopie
     // Left beside a file that is only marked, final deletion would take them.
     for (const PlanEintrag& e : plan_) {
         if (!e.doppelt) continue;
+        bool geblieben = false;
         for (const auto& [b_alt, b_neu] : e.begleiter) {
             try {
                 if (platform::vorhanden(b_neu)) {
@@ -120,6 +121,16 @@ Ergebnis ausfuehren(Verbindung& con, const QList<PlanEintrag>& plan_, bool kopie
                 begleiter_bewegen(b_alt, b_neu);
             } catch (const std::exception& x) {
                 erg.fehler << _fehlerzeile(b_alt, x);
+                geblieben = true;
+            }
+        }
+        // A companion that could not follow has no copy anywhere: the duplicate
+        // loses its mark, so final deletion cannot take the companion with it.
+        if (geblieben) {
+            try {
+                zurueckholen(con, {e.file});
+            } catch (const std::exception& x) {
+                erg.fehler << _fehlerzeile(e.alt, x);
             }
         }
     }

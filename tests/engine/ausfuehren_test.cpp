@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ausfuehren.h"
+#include "engine/marken.h"
 #include "engine/plan.h"
 #include "tests/engine/sortier_hilfen.h"
 
@@ -164,6 +165,15 @@ TEST_F(Ausfuehren, BegleiterVonDoppeltenKommenNebenDieGleicheKopie) {
     EXPECT_EQ(test::datei_lesen(p("q/w.CR2")), QByteArray("rw"));
     EXPECT_EQ(test::datei_lesen(p("ziel/2023-05/w.CR2")), QByteArray("anders"));
     EXPECT_TRUE(QFileInfo::exists(p("q2/v.CR2")));
+
+    // w's RAW file has no copy anywhere, so w is no longer marked and final
+    // deletion leaves both; the others go with their marks.
+    EXPECT_EQ(zeile(w.id).status, QStringLiteral("neu"));
+    EXPECT_EQ(zeile(x.id).status, QStringLiteral("loeschen"));
+    index::endgueltig_loeschen(con, nullptr, false);
+    EXPECT_EQ(test::datei_lesen(p("q/w.CR2")), QByteArray("rw"));
+    EXPECT_TRUE(QFileInfo::exists(p("q/w.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(p("q/x.jpg")));
 }
 
 }  // namespace
