@@ -39,7 +39,6 @@ QString status_am_ort(const QString& wurzel, const QString& pfad) {
     return pfad::liegt_in(pfad, wurzel) ? EINSORTIERT : NEU;
 }
 
-
 // What lies at `pfad` must still be the file the row `file_id` describes
 // (size and modification time); a file put there since is left alone.
 void selbe_datei_pruefen(Verbindung& con, const QString& pfad, const std::optional<qint64>& file_id) {
@@ -81,6 +80,9 @@ void verschiebung(Verbindung& con, const Zeile& z, const QString& wurzel) {
         // Disk and catalogue must agree: the file returns to where its row says.
         try {
             con.rollback();
+        } catch (...) {
+        }
+        try {
             _bewegen(z.old_path, z.new_path, false);
         } catch (...) {
         }
