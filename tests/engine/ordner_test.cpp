@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "engine/aktionen.h"
 #include "engine/einstellungen.h"
 #include "engine/fehler.h"
 #include "engine/fertig.h"
 #include "engine/katalog.h"
 #include "engine/ordner.h"
+#include "platform/dateien.h"
 #include "platform/pfad.h"
 #include "tests/hilfen/umgebung.h"
 
@@ -112,6 +115,34 @@ TEST_F(Ordner, UmbenennenVerweigertBelegteNamenUndAendertNichts) {
     }
     EXPECT_THROW(index::ordner_umbenennen(con, p("fehlt"), p("neu")), NichtGefundenFehler);
     EXPECT_FALSE(QFileInfo::exists(p("neu")));
+}
+
+TEST_F(Ordner, FehlschlagendesUmbenennenLaesstDenKatalogInRuhe) {
+    datei(QStringLiteral("A/x.jpg"));
+    zeile(p("A/x.jpg"));
+    con.commit();
+    const struct {
+        int nummer;
+        const char* art;
+    } faelle[] = {{EEXIST, "existiert"}, {ENOTEMPTY, "existiert"}, {EBUSY, "dateisystem"}, {EXDEV, "dateisystem"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.nummer);
+        const platform::EingriffSetzen eingriff([&](platform::Vorgang v, const QString&, const QString&) {
+            return v == platform::Vorgang::umbenennen ? std::optional<int>(f.nummer) : std::nullopt;
+        });
+        QString art;
+        try {
+            index::ordner_umbenennen(con, p("A"), p("B"));
+        } catch (const ExistiertFehler& e) {
+            art = QStringLiteral("existiert");
+            EXPECT_EQ(e.text(), QStringLiteral("„B“ gibt es dort schon"));  // a folder that appeared meanwhile
+        } catch (const DateisystemFehler&) {
+            art = QStringLiteral("dateisystem");
+        }
+        EXPECT_EQ(art, QString::fromUtf8(f.art));
+        EXPECT_EQ(pfade(), QStringList{p("A/x.jpg")});
+        EXPECT_FALSE(con.in_transaktion());
+    }
 }
 
 TEST_F(Ordner, KatalogfehlerNachDemUmbenennenHoltDenOrdnerZurueck) {

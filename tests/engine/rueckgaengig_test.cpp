@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 
 #include "engine/aktionen.h"
+#include "engine/ausfuehren.h"
 #include "engine/datensaetze.h"
 #include "engine/drehen.h"
 #include "engine/einstellungen.h"
 #include "engine/katalog.h"
 #include "engine/ordner.h"
+#include "engine/plan.h"
 #include "engine/rueckgaengig.h"
 #include "languages/sprache.h"
 #include "platform/dateien.h"
@@ -132,6 +134,46 @@ TEST_F(Rueckgaengig, SortierlaufMitBegleiterUndZweiMarkenGehtGanzZurueck) {
     const index::Ergebnis leer = index::rueckgaengig(con);
     EXPECT_EQ(leer.ok, 0);
     EXPECT_TRUE(leer.fehler.isEmpty());
+}
+
+TEST_F(Rueckgaengig, EchterSortierlaufMitDoppeltenGehtZurueck) {
+    const QString m = z + "/2021-01";
+    const auto eintrag = [&](const QString& name, bool doppelt, QList<std::pair<QString, QString>> begleiter = {}) {
+        index::PlanEintrag e;
+        const qint64 id = datei(q + "/" + name, name.toUtf8());
+        index::Abfrage a = con.abfrage("SELECT * FROM files WHERE id=?", {id});
+        EXPECT_TRUE(a.naechste());
+        e.file = index::Datei::aus(a);
+        e.alt = q + "/" + name;
+        e.neu = m + "/" + name;
+        e.doppelt = doppelt;
+        e.begleiter = begleiter;
+        if (doppelt) test::datei_schreiben(e.neu, name.toUtf8());  // the identical copy in the target
+        return e;
+    };
+    test::datei_schreiben(q + "/a.CR2", "raw a");
+    test::datei_schreiben(q + "/d1.CR2", "raw d1");
+    const QList<index::PlanEintrag> plan = {
+        eintrag("d1.jpg", true, {{q + "/d1.CR2", m + "/d1.CR2"}}),
+        eintrag("a.jpg", false, {{q + "/a.CR2", m + "/a.CR2"}}),
+        eintrag("d2.jpg", true),
+        eintrag("b.jpg", false),
+        eintrag("c.jpg", false),
+    };
+    ASSERT_EQ(index::ausfuehren(con, plan).ok, 5);
+    const auto la = index::letzte_aktion(con);
+    ASSERT_TRUE(la);
+    EXPECT_EQ(la->anzahl, 5);
+    EXPECT_EQ(la->op, index::OP_MOVE);
+
+    const index::Ergebnis e = index::rueckgaengig(con);
+    EXPECT_EQ(e.ok, 5);
+    EXPECT_EQ(e.fehler, QStringList());
+    for (const char* n : {"a.jpg", "a.CR2", "b.jpg", "c.jpg", "d1.jpg", "d1.CR2", "d2.jpg"})
+        EXPECT_TRUE(QFileInfo::exists(q + "/" + n)) << n;
+    EXPECT_EQ(QDir(m).entryList(QDir::Files), (QStringList{"d1.jpg", "d2.jpg"}));  // the copies stay
+    for (const index::PlanEintrag& p : plan) EXPECT_EQ(zeile(p.file.id), p.alt + " neu");
+    EXPECT_FALSE(index::letzte_aktion(con));
 }
 
 TEST_F(Rueckgaengig, BelegterAlterPlatzLaesstGenauDieseZeileOffen) {
