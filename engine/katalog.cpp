@@ -131,7 +131,9 @@ Abfrage::Abfrage(sqlite3* db, const char* sql, const QVariantList& werte) : db_(
     }
 }
 
-Abfrage::Abfrage(Abfrage&& andere) noexcept : db_(andere.db_), st_(andere.st_) { andere.st_ = nullptr; }
+Abfrage::Abfrage(Abfrage&& andere) noexcept : db_(andere.db_), st_(andere.st_), namen_(std::move(andere.namen_)) {
+    andere.st_ = nullptr;
+}
 
 Abfrage::~Abfrage() {
     if (st_) sqlite3_finalize(st_);
@@ -150,9 +152,15 @@ bool Abfrage::naechste() {
 }
 
 int Abfrage::index(const char* spalte) const {
-    const int n = sqlite3_column_count(st_);
-    for (int i = 0; i < n; ++i)
-        if (std::strcmp(sqlite3_column_name(st_, i), spalte) == 0) return i;
+    if (namen_.empty()) {
+        const int n = sqlite3_column_count(st_);
+        for (int i = 0; i < n; ++i) {
+            const char* name = sqlite3_column_name(st_, i);
+            namen_.emplace_back(name ? name : "");
+        }
+    }
+    for (std::size_t i = 0; i < namen_.size(); ++i)
+        if (namen_[i] == spalte) return static_cast<int>(i);
     throw UngueltigFehler(QStringLiteral("no column %1").arg(QString::fromUtf8(spalte)));
 }
 

@@ -11,6 +11,8 @@
 #include <QVariantList>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -52,6 +54,9 @@ private:
 
     sqlite3* db_;
     sqlite3_stmt* st_;
+    // Column names, looked up once: asking SQLite for them on every value
+    // read takes longer than reading a whole row.
+    mutable std::vector<std::string> namen_;
 };
 
 class Verbindung {
