@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "crashlog/absturz.h"
 #include "engine/fehler.h"
 #include "engine/identitaet.h"
 #include "engine/katalog.h"
@@ -38,10 +39,24 @@ public:
         QThread::currentThread();
         threads_.reserve(static_cast<std::size_t>(threads));
         try {
-            // Each body catches everything itself (see eins), so nothing escapes a worker.
-            // This is the one place the pool starts threads: the crash log's thread
-            // wrapper belongs around arbeiten() here.
-            for (int t = 0; t < threads; ++t) threads_.emplace_back([this] { arbeiten(); });
+            // Each job catches everything itself (see eins). Should anything still
+            // escape a worker, the crash log records it and the pass fails instead
+            // of waiting for a result that never comes.
+            for (int t = 0; t < threads; ++t)
+                threads_.emplace_back([this] {
+                    bool sauber = false;
+                    absturz::bewachen([&] {
+                        arbeiten();
+                        sauber = true;
+                    });
+                    if (!sauber) {
+                        {
+                            std::lock_guard sperre(m_);
+                            kaputt_ = true;
+                        }
+                        cv_.notify_all();
+                    }
+                });
         } catch (...) {
             anhalten();
             throw;
@@ -53,7 +68,9 @@ public:
 
     QString ergebnis(qsizetype i) {
         std::unique_lock sperre(m_);
-        cv_.wait(sperre, [&] { return fertig_[static_cast<std::size_t>(i)] != 0; });
+        cv_.wait(sperre, [&] { return fertig_[static_cast<std::size_t>(i)] != 0 || kaputt_; });
+        if (fertig_[static_cast<std::size_t>(i)] == 0)
+            throw DateisystemFehler(QStringLiteral("a worker of the checksum pass failed"));
         return std::move(werte_[static_cast<std::size_t>(i)]);
     }
 
@@ -87,6 +104,7 @@ private:
     const qsizetype n_;
     std::atomic<qsizetype> naechster_{0};
     std::atomic<bool> stopp_{false};
+    bool kaputt_ = false;  // a worker ended by an error; guarded by m_
     std::vector<std::thread> threads_;
 };
 
