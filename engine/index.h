@@ -31,5 +31,6 @@
 #include "engine/quellen.h"
 #include "engine/rang.h"
 #include "engine/rueckgaengig.h"
+#include "engine/scan.h"
 #include "engine/thumbs.h"
 #include "engine/video.h"
