@@ -11,6 +11,10 @@ namespace zv::index {
 
 namespace {
 
+// The month key of a row, written exactly as in the index files_ansicht so
+// that the catalogue reads the month list in index order.
+#define MONATS_SCHLUESSEL "CASE WHEN date_source='datei' THEN 'unklar' ELSE substr(taken_at,1,7) END"
+
 bool gegeben(const std::optional<QString>& w) { return w && !w->isEmpty(); }
 
 // SQLite's substr counts code points, QString counts UTF-16 units.
@@ -39,9 +43,16 @@ FilterBedingung _filter(const QString& art, const Filter& f) {
     FilterBedingung b;
     if (gegeben(f.ordner)) {
         const QString p = _ordner_praefix(*f.ordner);
-        // The stored path is folded by the same function the engine folds with.
-        b.bedingung = QStringLiteral("kind=? AND status IN ('neu','einsortiert') AND substr(falten(path),1,?)=?");
-        b.werte = {art, zeichen(p), p};
+        // The stored path, folded by the same function the engine folds with,
+        // begins with P. A path that begins with the folder as given (a range
+        // of text, cheap to test) always does; only the others need the fold.
+        QString roh = pfad::normalisieren(*f.ordner);
+        if (!roh.endsWith(pfad::TRENNER)) roh += pfad::TRENNER;
+        const QString bis = roh.chopped(1) + QChar(pfad::TRENNER.unicode() + 1);
+        b.bedingung = QStringLiteral(
+            "kind=? AND status IN ('neu','einsortiert') "
+            "AND ((path>=? AND path<?) OR substr(falten(path),1,?)=?)");
+        b.werte = {art, roh, bis, zeichen(p), p};
     } else {
         b.bedingung = QStringLiteral("kind=? AND status='neu'");
         b.werte = {art};
@@ -85,9 +96,7 @@ QStringList jahre(Verbindung& con, const QString& art) {
 
 MonatsListe monate(Verbindung& con, const QString& art, const Filter& filter) {
     const FilterBedingung b = _filter(art, filter);
-    const QByteArray sql =
-        "SELECT CASE WHEN date_source='datei' THEN 'unklar' ELSE substr(taken_at,1,7) END AS m, COUNT(*) AS n "
-        "FROM files WHERE " +
+    const QByteArray sql = "SELECT " MONATS_SCHLUESSEL " AS m, COUNT(*) AS n FROM files WHERE " +
         b.bedingung.toUtf8() + " GROUP BY m ORDER BY m='unklar', m DESC";
     Abfrage a = con.abfrage(sql.constData(), b.werte);
     MonatsListe liste;
@@ -98,8 +107,10 @@ MonatsListe monate(Verbindung& con, const QString& art, const Filter& filter) {
 QList<Datei> dateien(Verbindung& con, const QString& art, const std::optional<QStringList>& monate_,
                      const Filter& filter, bool nur_direkt) {
     FilterBedingung b = _filter(art, filter);
-    if (monate_ && !monate_->isEmpty()) {
+    const bool mit_monaten = monate_ && !monate_->isEmpty();
+    if (mit_monaten) {
         QStringList oder;
+        QVariantList schluessel;
         for (const QString& m : *monate_) {
             if (m == u"unklar") {
                 oder.append(QStringLiteral("date_source='datei'"));
@@ -107,14 +118,24 @@ QList<Datei> dateien(Verbindung& con, const QString& art, const std::optional<QS
                 oder.append(QStringLiteral("(date_source!='datei' AND substr(taken_at,1,7)=?)"));
                 b.werte.append(m);
             }
+            schluessel.append(m);
         }
         b.bedingung += QStringLiteral(" AND (") + oder.join(QStringLiteral(" OR ")) + u')';
+        // Every row the alternatives let through has one of the keys as its
+        // month key, so this term changes no result; it lets the catalogue
+        // seek the months in its index instead of reading every row of the kind.
+        b.bedingung += QStringLiteral(" AND " MONATS_SCHLUESSEL " IN (") +
+                       QStringList(schluessel.size(), QStringLiteral("?")).join(u',') + u')';
+        b.werte.append(schluessel);
     }
-    const QByteArray sql = "SELECT * FROM files WHERE " + b.bedingung.toUtf8() + " ORDER BY taken_at, path";
+    // With months the rows are few: "+" keeps the catalogue from walking the
+    // whole kind in taken_at order instead of seeking the months.
+    const QByteArray sql = "SELECT * FROM files WHERE " + b.bedingung.toUtf8() +
+                           (mit_monaten ? " ORDER BY +taken_at, path" : " ORDER BY taken_at, path");
     QList<Datei> liste = lesen(con.abfrage(sql.constData(), b.werte));
     if (nur_direkt && gegeben(filter.ordner)) {
-        const QString& ordner = *filter.ordner;
-        liste.removeIf([&](const Datei& d) { return !_direkt_drin(d.path, ordner); });
+        const DirektPruefung direkt(*filter.ordner);
+        liste.removeIf([&](const Datei& d) { return !direkt(d.path); });
     }
     return liste;
 }
@@ -141,13 +162,18 @@ QList<Datei> dateien_nach_id(Verbindung& con, const QList<qint64>& ids) {
     return liste;
 }
 
-bool _direkt_drin(const QString& pfad, const QString& ordner) {
+DirektPruefung::DirektPruefung(const QString& ordner)
+    : ordner_(pfad::falten(pfad::normalisieren(ordner))),
+      unklar_(pfad::falten(sprache::t(QStringLiteral("Datum unklar")))) {}
+
+bool DirektPruefung::operator()(const QString& pfad) const {
     const QString d = pfad::falten(pfad::eltern(pfad));
-    const QString o = pfad::falten(pfad::normalisieren(ordner));
-    if (d == o) return true;
-    if (pfad::eltern(d) != o) return false;
+    if (d == ordner_) return true;
+    if (pfad::eltern(d) != ordner_) return false;
     const QString n = pfad::basisname(d);
-    return _RE_MONATSORDNER.match(n).hasMatch() || n == pfad::falten(sprache::t(QStringLiteral("Datum unklar")));
+    return n == unklar_ || _RE_MONATSORDNER.match(n).hasMatch();
 }
+
+bool _direkt_drin(const QString& pfad, const QString& ordner) { return DirektPruefung(ordner)(pfad); }
 
 }  // namespace zv::index

@@ -61,6 +61,18 @@ QList<Datei> dateien_nach_id(Verbindung& con, const QList<qint64>& ids);
 // Path text only: touches neither disk nor catalogue.
 bool _direkt_drin(const QString& pfad, const QString& ordner);
 
+// The same test with the folder and the folder name of the active language
+// worked out once, for many files of one folder.
+class DirektPruefung {
+public:
+    explicit DirektPruefung(const QString& ordner);
+    bool operator()(const QString& pfad) const;
+
+private:
+    QString ordner_;  // normalised, folded
+    QString unklar_;  // folded
+};
+
 // The folded folder prefix of the folder view: ends in exactly one "/".
 QString _ordner_praefix(const QString& ordner);
 

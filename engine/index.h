@@ -28,6 +28,7 @@
 #include "engine/phash.h"
 #include "engine/plan.h"
 #include "engine/pruefsummen.h"
+#include "engine/ordner_zahlen.h"
 #include "engine/quellen.h"
 #include "engine/rang.h"
 #include "engine/rueckgaengig.h"

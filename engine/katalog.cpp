@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/fehler.h"
@@ -36,6 +37,12 @@ CREATE TABLE IF NOT EXISTS files (
     status TEXT NOT NULL DEFAULT 'neu'
 );
 CREATE INDEX IF NOT EXISTS files_taken ON files(kind, taken_at);
+-- The browse queries: the month list is read in index order without sorting,
+-- a month's files are sought by their month key, and the filters and the
+-- folder prefix are tested without reading the rows.
+CREATE INDEX IF NOT EXISTS files_ansicht ON files(
+    kind, (CASE WHEN date_source='datei' THEN 'unklar' ELSE substr(taken_at,1,7) END),
+    status, taken_at, path, date_source, duration);
 CREATE TABLE IF NOT EXISTS settings (
     key TEXT PRIMARY KEY,
     value TEXT
@@ -74,7 +81,21 @@ void falten_sql(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return;
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const QByteArray gefaltet = pfad::falten(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    const int n = sqlite3_value_bytes(argv[0]);
+    // The folder view folds every stored path of a kind: plain ASCII text, the
+    // usual case, is lower-cased in place of a round trip through QString.
+    if (std::all_of(text, text + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        char* aus = static_cast<char*>(sqlite3_malloc(n + 1));
+        if (!aus) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+        for (int i = 0; i < n; ++i) aus[i] = (text[i] >= 'A' && text[i] <= 'Z') ? char(text[i] + 32) : text[i];
+        aus[n] = 0;
+        sqlite3_result_text(ctx, aus, n, sqlite3_free);
+        return;
+    }
+    const QByteArray gefaltet = pfad::falten(QString::fromUtf8(text, n)).toUtf8();
     sqlite3_result_text(ctx, gefaltet.constData(), static_cast<int>(gefaltet.size()), SQLITE_TRANSIENT);
 }
 
@@ -172,6 +193,12 @@ QString Abfrage::text(const char* spalte) const {
     const int i = index(spalte);
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(st_, i)) : QString();
+}
+
+std::string_view Abfrage::utf8(const char* spalte) const {
+    const int i = index(spalte);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+    return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st_, i))) : std::string_view();
 }
 
 std::optional<qint64> Abfrage::opt_ganz(const char* spalte) const {

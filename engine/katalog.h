@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -46,6 +47,8 @@ public:
     std::optional<qint64> opt_ganz(const char* spalte) const;
     std::optional<double> opt_zahl(const char* spalte) const;
     std::optional<QString> opt_text(const char* spalte) const;
+    // The UTF-8 bytes of a text column without a copy; valid until the next step.
+    std::string_view utf8(const char* spalte) const;
     // The value as stored: integer, real, text, blob, or invalid for NULL.
     QVariant roh(const char* spalte) const;
 

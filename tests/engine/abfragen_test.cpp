@@ -5,6 +5,7 @@
 #include "engine/abfragen.h"
 #include "engine/katalog.h"
 #include "languages/sprache.h"
+#include "platform/pfad.h"
 #include "tests/hilfen/umgebung.h"
 #include "tests/hilfen/zeilen.h"
 
@@ -188,7 +189,10 @@ TEST_F(Abfragen, OrdneransichtMitGefaltetemPraefix) {
         {.path = "/t/ärger/e.jpg", .status = "einsortiert"},
         {.path = "/t/ÄRGER/f.jpg", .status = "einsortiert"},
         {.path = "/t/URLAUB/g.jpg", .status = "einsortiert"},
-        {"/q/h.jpg"},
+        {.path = "/t/Urlaub0/z.jpg", .status = "einsortiert"},
+        {.path = "/t/\u212Aino/k.jpg", .status = "einsortiert"},  // KELVIN SIGN folds to k
+        {.path = "/t/İzmir/i.jpg", .status = "einsortiert"},
+        {.path = "/q/h.jpg"},
     });
     const struct {
         const char* ordner;
@@ -200,8 +204,11 @@ TEST_F(Abfragen, OrdneransichtMitGefaltetemPraefix) {
         {"/t/Urlaub 2", {"/t/Urlaub 2/d.jpg"}},
         {"/t/Ärger", {"/t/ÄRGER/f.jpg", "/t/ärger/e.jpg"}},
         {"/t/ärger", {"/t/ÄRGER/f.jpg", "/t/ärger/e.jpg"}},
+        {"/t/kino", {"/t/\u212Aino/k.jpg"}},
+        {"/t/İzmir", {"/t/İzmir/i.jpg"}},
         {"/", {"/q/h.jpg", "/t/URLAUB/g.jpg", "/t/Urlaub 2/d.jpg", "/t/Urlaub/a.jpg", "/t/Urlaub/tief/b.jpg",
-               "/t/Urlaubx.jpg", "/t/ÄRGER/f.jpg", "/t/ärger/e.jpg"}},
+               "/t/Urlaub0/z.jpg", "/t/Urlaubx.jpg", "/t/ÄRGER/f.jpg", "/t/ärger/e.jpg", "/t/İzmir/i.jpg",
+               "/t/\u212Aino/k.jpg"}},
         {"/t/Urlaub/tief/b.jpg", {}},
         {"/nirgends", {}},
     };
@@ -211,6 +218,9 @@ TEST_F(Abfragen, OrdneransichtMitGefaltetemPraefix) {
         const auto m = index::monate(con, "image", filter);
         EXPECT_EQ(m.isEmpty() ? 0 : m[0].second, f.erwartet.size()) << f.ordner;
     }
+    // Folding may lengthen a name (a capital dotted I); the folded folder still finds it.
+    EXPECT_EQ(pfade(index::dateien(con, "image", std::nullopt, {.ordner = pfad::falten(q("/t/İzmir"))})),
+              (QStringList{"/t/İzmir/i.jpg"}));
 }
 
 TEST_F(Abfragen, DirektDrinNurMitMonatsUndUnklarOrdnernDerAktivenSprache) {

@@ -31,8 +31,8 @@ TEST_F(Katalog, ErsteVerbindungLegtOrdnerDateiTabellenUndIndexAn) {
     index::Verbindung con = index::connect();
     EXPECT_TRUE(QFileInfo(index::DB_PFAD).isFile());
     EXPECT_EQ(schema_zeilen(con),
-              (QStringList{"index files_taken", "table actions", "table files", "table imports", "table settings",
-                           "table sources"}));
+              (QStringList{"index files_ansicht", "index files_taken", "table actions", "table files",
+                           "table imports", "table settings", "table sources"}));
 
     // Columns with their declared types, constraints and defaults.
     const struct {
@@ -154,6 +154,12 @@ TEST_F(Katalog, FaltenInSqlWieImPfadModul) {
     ASSERT_TRUE(a.naechste());
     EXPECT_EQ(a.text("f"), QStringLiteral("/ürlaub/été/a.jpg"));
     EXPECT_TRUE(a.ist_null("n"));
+    // Plain ASCII takes a shorter way and must fold the same.
+    index::Abfrage b = con.abfrage("SELECT falten(?) AS f, falten('') AS l", {QStringLiteral("/Fotos/IMG_01 [A-Z].JPG")});
+    ASSERT_TRUE(b.naechste());
+    EXPECT_EQ(b.text("f"), QStringLiteral("/fotos/img_01 [a-z].jpg"));
+    EXPECT_EQ(b.text("l"), QString());
+    EXPECT_FALSE(b.ist_null("l"));
 }
 
 TEST_F(Katalog, KaputteDateiGehtAnDenAufrufer) {

@@ -1,0 +1,136 @@
+#include "engine/ordner_zahlen.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/abfragen.h"
+#include "engine/fertig.h"
+#include "engine/katalog.h"
+#include "engine/konstanten.h"
+#include "languages/sprache.h"
+#include "platform/pfad.h"
+
+namespace zv::index {
+
+namespace {
+
+bool gegeben(const std::optional<QString>& w) { return w && !w->isEmpty(); }
+
+// The stored path after as many "/" as the folder prefix has. Folding keeps
+// every "/", so this cuts at the right place even where folding changes the
+// length of a name.
+std::string_view rest_nach(std::string_view pfad, qsizetype trenner) {
+    size_t i = 0;
+    for (qsizetype n = 0; n < trenner; ++n) {
+        i = pfad.find('/', i);
+        if (i == std::string_view::npos) return {};
+        ++i;
+    }
+    return pfad.substr(i);
+}
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+bool vor_nach_codepunkt(const QString& a, const QString& b) {
+    const QList<uint> x = a.toUcs4(), y = b.toUcs4();
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+}
+
+struct Paar {
+    QString name;
+    qint64 anzahl;
+};
+
+}  // namespace
+
+OrdnerZahlen ordner_zahlen(Verbindung& con, const QString& art, const QString& ordner,
+                           const std::optional<QString>& jahr, const std::optional<QString>& suche) {
+    const FilterBedingung b = _filter(art, {.jahr = jahr, .suche = suche, .ordner = ordner});
+    const QString basis = pfad::normalisieren(ordner);
+    const qsizetype trenner = _ordner_praefix(ordner).count(pfad::TRENNER);
+    const QString unklar = pfad::falten(sprache::t(QStringLiteral("Datum unklar")));
+
+    OrdnerZahlen z;
+    QList<Paar> paare;
+    // Per first component as spelled: its place in `paare` (-1: none yet) and
+    // whether it names a month or the unsure-date folder, worked out once.
+    // Looked up by the row's bytes, so a row costs no allocation.
+    struct Name {
+        qsizetype index;
+        bool monat_oder_unklar;
+    };
+    std::unordered_map<std::string, Name, TextHash, std::equal_to<>> namen;
+    {
+        const QByteArray sql = "SELECT path FROM files WHERE " + b.bedingung.toUtf8();
+        Abfrage a = con.abfrage(sql.constData(), b.werte);
+        while (a.naechste()) {
+            // Every row lies below the folder, so the test whether it lies
+            // directly in it (or in its month or unsure-date folder) looks at
+            // the part after the folder only: the same answer as _direkt_drin.
+            const std::string_view rest = rest_nach(a.utf8("path"), trenner);
+            const size_t erster = rest.find('/');
+            if (erster == std::string_view::npos) {
+                ++z.lose;
+                continue;
+            }
+            const std::string_view name = rest.substr(0, erster);
+            auto it = namen.find(name);
+            if (it == namen.end()) {
+                const QString n = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+                const bool monat_oder_unklar = _RE_MONATSORDNER.match(n).hasMatch() || pfad::falten(n) == unklar;
+                it = namen.emplace(std::string(name), Name{-1, monat_oder_unklar}).first;
+            }
+            if (it->second.monat_oder_unklar && rest.find('/', erster + 1) == std::string_view::npos) {
+                ++z.lose;
+                continue;
+            }
+            if (it->second.index < 0) {
+                it->second.index = paare.size();
+                paare.append({QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), 0});
+            }
+            ++paare[it->second.index].anzahl;
+        }
+    }
+
+    if (!gegeben(jahr) && !gegeben(suche)) {
+        QSet<QString> gezaehlt;
+        for (const Paar& p : paare) gezaehlt.insert(p.name.toLower());
+        const QStringList eintraege =
+            QDir(basis).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        for (const QString& name : eintraege) {
+            const QString klein = name.toLower();
+            if (gezaehlt.contains(klein) || AUSSCHLUSS_ORDNER.contains(klein)) continue;
+            if (name.startsWith(u'.') || name.startsWith(u'$') || name.startsWith(u'@') || name.startsWith(u'#')) continue;
+            paare.append({name, 0});
+        }
+    }
+
+    const bool nur_monate = !paare.isEmpty() && std::all_of(paare.begin(), paare.end(), [](const Paar& p) {
+        return _RE_MONATSORDNER.match(p.name).hasMatch();
+    });
+    if (nur_monate) {
+        std::sort(paare.begin(), paare.end(), [](const Paar& x, const Paar& y) { return y.name < x.name; });
+    } else {
+        std::stable_sort(paare.begin(), paare.end(), [](const Paar& x, const Paar& y) {
+            return vor_nach_codepunkt(x.name.toLower(), y.name.toLower());
+        });
+    }
+
+    const QSet<QString> fertig = fertige_ordner(con);
+    z.gesamt = z.lose;
+    for (const Paar& p : paare) {
+        const QString pf = basis.endsWith(pfad::TRENNER) ? basis + p.name : basis + pfad::TRENNER + p.name;
+        z.unter.append({p.name, pf, p.anzahl, fertig.contains(pfad::falten(pf))});
+        z.gesamt += p.anzahl;
+    }
+    return z;
+}
+
+}  // namespace zv::index

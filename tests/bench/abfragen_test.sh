@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The query commands of zv-bench on a generated catalogue: their results agree
+# with each other the way the month list, the grid and the folder overview must.
+set -euo pipefail
+bench=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export HOME="$tmp/home"
+unset XDG_DATA_HOME
+mkdir -p "$HOME"
+
+out=$("$bench" fuellen 3000)
+[ "$(jq .zeilen <<<"$out")" = 3000 ] || { echo "fuellen: $out"; exit 1; }
+ziel=$(jq -r .ziel_wurzel <<<"$out")
+mkdir -p "$ziel/Leer"
+
+monate=$("$bench" monate)
+erster=$(jq -r '.monate[0].monat' <<<"$monate")
+n=$(jq '.monate[0].anzahl' <<<"$monate")
+[ "$(jq -r '.monate[-1].monat' <<<"$monate")" = unklar ] || { echo "unklar not last: $monate"; exit 1; }
+d=$("$bench" dateien "$erster")
+[ "$(jq .anzahl <<<"$d")" = "$n" ] || { echo "dateien $erster: $(jq .anzahl <<<"$d") != $n"; exit 1; }
+jq -e '[.dateien[].taken_at] == ([.dateien[].taken_at] | sort)' <<<"$d" >/dev/null
+
+summe=$("$bench" monate --ordner "$ziel" | jq '[.monate[].anzahl] | add')
+o=$("$bench" ordner "$ziel")
+[ "$(jq .gesamt <<<"$o")" = "$summe" ] || { echo "ordner gesamt $(jq .gesamt <<<"$o") != $summe"; exit 1; }
+jq -e '.unter | map(select(.name == "Leer" and .anzahl == 0)) | length == 1' <<<"$o" >/dev/null
+mapfile -t schluessel < <("$bench" monate --ordner "$ziel" | jq -r '.monate[].monat')
+alle=$("$bench" dateien "${schluessel[@]}" --ordner "$ziel" --nur-direkt)
+[ "$(jq .anzahl <<<"$alle")" = "$(jq .lose <<<"$o")" ] || { echo "nur-direkt $(jq .anzahl <<<"$alle") != lose $(jq .lose <<<"$o")"; exit 1; }
+jq -e '.abfrage_sekunden >= 0' <<<"$o" >/dev/null
+
+if "$bench" monate --art bild 2>/dev/null; then echo "bad kind accepted"; exit 1; fi
+if "$bench" dateien 2>/dev/null; then echo "dateien without month accepted"; exit 1; fi
+echo ok
