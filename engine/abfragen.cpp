@@ -15,6 +15,11 @@ namespace {
 // that the catalogue reads the month list in index order.
 #define MONATS_SCHLUESSEL "CASE WHEN date_source='datei' THEN 'unklar' ELSE substr(taken_at,1,7) END"
 
+// The kind as the queries select it. The second term holds for every
+// catalogued row (other kinds match nothing either way) and makes the query
+// eligible for the partial index files_ansicht.
+#define ART_GLEICH "kind=? AND kind IN ('image','video')"
+
 bool gegeben(const std::optional<QString>& w) { return w && !w->isEmpty(); }
 
 // SQLite's substr counts code points, QString counts UTF-16 units.
@@ -50,11 +55,11 @@ FilterBedingung _filter(const QString& art, const Filter& f) {
         if (!roh.endsWith(pfad::TRENNER)) roh += pfad::TRENNER;
         const QString bis = roh.chopped(1) + QChar(pfad::TRENNER.unicode() + 1);
         b.bedingung = QStringLiteral(
-            "kind=? AND status IN ('neu','einsortiert') "
+            ART_GLEICH " AND status IN ('neu','einsortiert') "
             "AND ((path>=? AND path<?) OR substr(falten(path),1,?)=?)");
         b.werte = {art, roh, bis, zeichen(p), p};
     } else {
-        b.bedingung = QStringLiteral("kind=? AND status='neu'");
+        b.bedingung = QStringLiteral(ART_GLEICH " AND status='neu'");
         b.werte = {art};
     }
     if (gegeben(f.jahr)) {
@@ -78,16 +83,17 @@ FilterBedingung _filter(const QString& art, const Filter& f) {
 }
 
 qint64 anzahl(Verbindung& con, const QString& art) {
-    return zaehlen(con, "SELECT COUNT(*) AS n FROM files WHERE kind=? AND status='neu'", art);
+    return zaehlen(con, "SELECT COUNT(*) AS n FROM files WHERE " ART_GLEICH " AND status='neu'", art);
 }
 
 qint64 anzahl_sortiert(Verbindung& con, const QString& art) {
-    return zaehlen(con, "SELECT COUNT(*) AS n FROM files WHERE kind=? AND status='einsortiert'", art);
+    return zaehlen(con, "SELECT COUNT(*) AS n FROM files WHERE " ART_GLEICH " AND status='einsortiert'", art);
 }
 
 QStringList jahre(Verbindung& con, const QString& art) {
     Abfrage a = con.abfrage(
-        "SELECT DISTINCT substr(taken_at,1,4) AS j FROM files WHERE kind=? AND date_source!='datei' ORDER BY 1 DESC",
+        "SELECT DISTINCT substr(taken_at,1,4) AS j FROM files WHERE " ART_GLEICH
+        " AND date_source!='datei' ORDER BY 1 DESC",
         {art});
     QStringList liste;
     while (a.naechste()) liste.append(a.text("j"));

@@ -39,10 +39,12 @@ CREATE TABLE IF NOT EXISTS files (
 CREATE INDEX IF NOT EXISTS files_taken ON files(kind, taken_at);
 -- The browse queries: the month list is read in index order without sorting,
 -- a month's files are sought by their month key, and the filters and the
--- folder prefix are tested without reading the rows.
+-- folder prefix are tested without reading the rows. Partial, so that only
+-- queries naming its condition use it and every other query keeps its plan
+-- (and the order it yields rows in).
 CREATE INDEX IF NOT EXISTS files_ansicht ON files(
     kind, (CASE WHEN date_source='datei' THEN 'unklar' ELSE substr(taken_at,1,7) END),
-    status, taken_at, path, date_source, duration);
+    status, taken_at, path, date_source, duration) WHERE kind IN ('image','video');
 CREATE TABLE IF NOT EXISTS settings (
     key TEXT PRIMARY KEY,
     value TEXT

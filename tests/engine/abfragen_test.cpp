@@ -313,4 +313,23 @@ TEST_F(Abfragen, DateienNachIdInStueckenUndEingabereihenfolge) {
     EXPECT_TRUE(index::dateien_nach_id(con, {}).isEmpty());
 }
 
+// Speed is measured in zv-bench; this only pins which index the queries can use.
+TEST_F(Abfragen, NurDieAnsichtsabfragenNutzenIhrenIndex) {
+    const auto plan = [&](const QString& sql, const QVariantList& werte) {
+        const QByteArray text = "EXPLAIN QUERY PLAN " + sql.toUtf8();
+        index::Abfrage a = con.abfrage(text.constData(), werte);
+        QStringList zeilen;
+        while (a.naechste()) zeilen << a.text("detail");
+        return zeilen.join(u'|');
+    };
+    for (const Filter& f : {Filter{}, Filter{.ordner = q("/t")}}) {
+        const index::FilterBedingung b = index::_filter(q("image"), f);
+        EXPECT_TRUE(plan(QStringLiteral("SELECT path FROM files WHERE ") + b.bedingung, b.werte).contains(u"files_ansicht"));
+    }
+    // Queries of other parts of the engine keep the plan, and so the row order, they had without it.
+    EXPECT_FALSE(plan(q("SELECT * FROM files WHERE kind=? AND status IN ('neu','einsortiert')"), {q("image")})
+                     .contains(u"files_ansicht"));
+    EXPECT_FALSE(plan(q("SELECT path FROM files WHERE status != 'loeschen'"), {}).contains(u"files_ansicht"));
+}
+
 }  // namespace
