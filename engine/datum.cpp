@@ -165,6 +165,9 @@ ExifWerte lesen(Exiv2::Image& bild, const std::function<QSize()>& qt_groesse,
 
 }  // namespace
 
+// exiv2 0.27 hands images out as std::auto_ptr.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 ExifWerte _exif_datum(const QString& pfad) {
     exiv2_einrichten();
     // A plain file: exiv2 would read a name such as "-" or "http://…" as stdin or a URL.
@@ -187,6 +190,8 @@ ExifWerte _exif_datum_aus(const QByteArray& inhalt) {
         return QImageReader(&puffer).size();
     }, [&] { return _heif_kopf_aus(inhalt); });
 }
+
+#pragma GCC diagnostic pop
 
 DatumErgebnis klardatum(const QString& pfad, const QString& art, double mtime) {
     DatumErgebnis e;

@@ -20,7 +20,8 @@ thread_local unsigned naechster = 0;
 
 using Werfen = void (*)(void*, std::type_info*, void (*)(void*));
 
-extern "C" [[noreturn]] void __cxa_throw(void* objekt, std::type_info* typ, void (*zerstoerer)(void*)) {
+// noreturn comes with the declaration in <cxxabi.h>; clang refuses it a second time.
+extern "C" void __cxa_throw(void* objekt, std::type_info* typ, void (*zerstoerer)(void*)) {
     static const Werfen echt = reinterpret_cast<Werfen>(dlsym(RTLD_NEXT, "__cxa_throw"));
     if (!echt) std::abort();
     using namespace zv::platform::intern;
