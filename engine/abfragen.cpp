@@ -38,6 +38,19 @@ qint64 zaehlen(Verbindung& con, const char* sql, const QString& art) {
 
 }  // namespace
 
+QString _danach(const QString& text) { return text.chopped(1) + QChar(text.back().unicode() + 1); }
+
+QString _ascii_kopf(const QString& gefaltet) {
+    qsizetype n = 0;
+    while (n < gefaltet.size()) {
+        const QChar c = gefaltet[n];
+        const bool punkt_folgt = n + 1 < gefaltet.size() && gefaltet[n + 1] == QChar(0x0307);
+        if (c.unicode() >= 0x80 || c == u'k' || (c == u'i' && punkt_folgt)) break;
+        ++n;
+    }
+    return gefaltet.left(n);
+}
+
 QString _ordner_praefix(const QString& ordner) {
     QString p = pfad::falten(pfad::normalisieren(ordner));
     if (!p.endsWith(pfad::TRENNER)) p += pfad::TRENNER;
@@ -49,15 +62,21 @@ FilterBedingung _filter(const QString& art, const Filter& f) {
     if (gegeben(f.ordner)) {
         const QString p = _ordner_praefix(*f.ordner);
         // The stored path, folded by the same function the engine folds with,
-        // begins with P. A path that begins with the folder as given (a range
-        // of text, cheap to test) always does; only the others need the fold.
+        // begins with P. Two cheap text comparisons keep the fold to the few
+        // rows they cannot decide: a path that begins with the folder as given
+        // always qualifies, and one that does not begin with the ASCII head of
+        // P (ignoring ASCII case) never does.
         QString roh = pfad::normalisieren(*f.ordner);
         if (!roh.endsWith(pfad::TRENNER)) roh += pfad::TRENNER;
-        const QString bis = roh.chopped(1) + QChar(pfad::TRENNER.unicode() + 1);
-        b.bedingung = QStringLiteral(
-            ART_GLEICH " AND status IN ('neu','einsortiert') "
-            "AND ((path>=? AND path<?) OR substr(falten(path),1,?)=?)");
-        b.werte = {art, roh, bis, zeichen(p), p};
+        b.bedingung = QStringLiteral(ART_GLEICH " AND status IN ('neu','einsortiert') AND ((path>=? AND path<?) OR (");
+        b.werte = {art, roh, _danach(roh)};
+        const QString kopf = _ascii_kopf(p);
+        if (!kopf.isEmpty()) {
+            b.bedingung += QStringLiteral("path>=? COLLATE NOCASE AND path<? COLLATE NOCASE AND ");
+            b.werte << kopf << _danach(kopf);
+        }
+        b.bedingung += QStringLiteral("substr(falten(path),1,?)=?))");
+        b.werte << zeichen(p) << p;
     } else {
         b.bedingung = QStringLiteral(ART_GLEICH " AND status='neu'");
         b.werte = {art};

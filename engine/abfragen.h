@@ -76,4 +76,15 @@ private:
 // The folded folder prefix of the folder view: ends in exactly one "/".
 QString _ordner_praefix(const QString& ordner);
 
+// The longest head of a folded text that only ASCII letters and signs of the
+// same letters ignoring ASCII case can fold to. Folding turns exactly two
+// other characters into ASCII: KELVIN SIGN into "k" and the capital dotted I
+// into "i" followed by a combining dot; so the head stops before a "k", an
+// "i" with that dot and anything that is not ASCII.
+QString _ascii_kopf(const QString& gefaltet);
+
+// The first text after every text that begins with `text` (not empty):
+// its last character raised by one.
+QString _danach(const QString& text);
+
 }  // namespace zv::index

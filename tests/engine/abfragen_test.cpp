@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include "engine/abfragen.h"
@@ -243,6 +245,10 @@ TEST_F(Abfragen, DirektDrinNurMitMonatsUndUnklarOrdnernDerAktivenSprache) {
         {"de", "/z/F/Fecha desconocida/a.jpg", false},
         {"de", "/z/a.jpg", false},
         {"de", "/z/Fx/a.jpg", false},
+        {"en", "/z/F/Date unknown/a.jpg", true},
+        {"en", "/z/F/Datum unklar/a.jpg", false},
+        {"es", "/z/F/fecha DESCONOCIDA/a.jpg", true},
+        {"es", "/z/F/Date unknown/a.jpg", false},
     };
     for (const auto& f : faelle) {
         sprache::setzen(q(f.sprache));
@@ -252,24 +258,6 @@ TEST_F(Abfragen, DirektDrinNurMitMonatsUndUnklarOrdnernDerAktivenSprache) {
     EXPECT_TRUE(index::_direkt_drin(q("/a.jpg"), q("/")));
     EXPECT_TRUE(index::_direkt_drin(q("/2020-01/a.jpg"), q("/")));
     EXPECT_FALSE(index::_direkt_drin(q("/x/a.jpg"), q("/")));
-}
-
-TEST_F(Abfragen, DirektDrinKenntNurDenUnklarOrdnerDerAktivenSprache) {
-    if (sprache::alle(q("Datum unklar")).size() < 3) GTEST_SKIP() << "no translation of the unsure-date folder yet";
-    const struct {
-        const char* sprache;
-        const char* pfad;
-        bool erwartet;
-    } faelle[] = {
-        {"en", "/z/F/Date unknown/a.jpg", true},
-        {"en", "/z/F/Datum unklar/a.jpg", false},
-        {"es", "/z/F/fecha DESCONOCIDA/a.jpg", true},
-        {"es", "/z/F/Date unknown/a.jpg", false},
-    };
-    for (const auto& f : faelle) {
-        sprache::setzen(q(f.sprache));
-        EXPECT_EQ(index::_direkt_drin(q(f.pfad), q("/z/F")), f.erwartet) << f.sprache << " " << f.pfad;
-    }
 }
 
 TEST_F(Abfragen, NurDirektFiltertDieOrdneransicht) {
@@ -330,6 +318,28 @@ TEST_F(Abfragen, NurDieAnsichtsabfragenNutzenIhrenIndex) {
     EXPECT_FALSE(plan(q("SELECT * FROM files WHERE kind=? AND status IN ('neu','einsortiert')"), {q("image")})
                      .contains(u"files_ansicht"));
     EXPECT_FALSE(plan(q("SELECT path FROM files WHERE status != 'loeschen'"), {}).contains(u"files_ansicht"));
+}
+
+// The folder view skips the fold for paths that do not begin with the ASCII
+// head of the folder; that is only sound while exactly these two characters
+// fold to something holding ASCII.
+TEST(FaltenNachAscii, NurKelvinUndGrossesIMitPunkt) {
+    QStringList gefunden;
+    for (char32_t c = 0x80; c < 0x110000; ++c) {
+        if (c >= 0xD800 && c < 0xE000) continue;
+        const QString gefaltet = pfad::falten(QString::fromUcs4(&c, 1));
+        if (std::any_of(gefaltet.begin(), gefaltet.end(), [](QChar z) { return z.unicode() < 0x80; }))
+            gefunden << QString::number(static_cast<uint>(c), 16) + u'>' + gefaltet;
+    }
+    EXPECT_EQ(gefunden, (QStringList{QStringLiteral("130>i\u0307"), QStringLiteral("212a>k")}));
+    const struct {
+        const char* gefaltet;
+        const char* kopf;
+    } faelle[] = {{"/home/jo/bilder/", "/home/jo/bilder/"}, {"/home/klaus/", "/home/"},
+                  {"/t/\u00e4rger/", "/t/"},             {"/t/i\u0307zmir/", "/t/"},
+                  {"/t/izmir/", "/t/izmir/"},            {"kino/", ""}};
+    for (const auto& f : faelle) EXPECT_EQ(index::_ascii_kopf(q(f.gefaltet)), q(f.kopf)) << f.gefaltet;
+    EXPECT_EQ(index::_danach(q("/a/")), q("/a0"));
 }
 
 }  // namespace
