@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/abfragen.h"
+#include "engine/fehler.h"
 #include "engine/fertig.h"
 #include "engine/katalog.h"
 #include "engine/konstanten.h"
@@ -52,6 +53,8 @@ struct Paar {
 
 OrdnerZahlen ordner_zahlen(Verbindung& con, const QString& art, const QString& ordner,
                            const std::optional<QString>& jahr, const std::optional<QString>& suche) {
+    // Without a folder the filter would be the normal view, not a folder's overview.
+    if (ordner.isEmpty()) throw UngueltigFehler(QStringLiteral("ordner_zahlen: no folder given"));
     const FilterBedingung b = _filter(art, {.jahr = jahr, .suche = suche, .ordner = ordner});
     const QString basis = pfad::normalisieren(ordner);
     const qsizetype trenner = _ordner_praefix(ordner).count(pfad::TRENNER);

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "engine/abfragen.h"
+#include "engine/fehler.h"
 #include "engine/fertig.h"
 #include "engine/katalog.h"
 #include "engine/ordner_zahlen.h"
@@ -65,6 +66,7 @@ TEST_F(OrdnerZahlen, LeerOderNichtDa) {
         EXPECT_EQ(z.lose, 0);
         EXPECT_EQ(z.gesamt, 0);
     }
+    EXPECT_THROW(index::ordner_zahlen(con, "image", QString()), UngueltigFehler);
     rein({{.path = "weg/a.jpg"}});
     ASSERT_TRUE(QDir(ziel).exists());
     EXPECT_EQ(als_text(index::ordner_zahlen(con, "image", ziel + QStringLiteral("/weg/.."))), q("weg:1"));
