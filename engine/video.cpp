@@ -75,14 +75,11 @@ VideoInfos lesen(const QByteArray& ausgabe) {
 
     const QJsonValue dauer = format.value(QStringLiteral("duration"));
     if (dauer.isString() && !dauer.toString().isEmpty()) {
-        const QString text = dauer.toString().trimmed();
-        // "N/A" is how the probe says it does not know the length.
-        if (text != u"N/A") {
-            bool ok = false;
-            const double d = text.toDouble(&ok);
-            if (!ok || !std::isfinite(d)) throw Ungueltig{};
-            v.dauer = d;
-        }
+        // Anything that is not a number, the probe's "N/A" included, voids the whole answer.
+        bool ok = false;
+        const double d = dauer.toString().trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(d)) throw Ungueltig{};
+        v.dauer = d;
     } else if (dauer.isDouble()) {
         v.dauer = dauer.toDouble();
     } else if (!dauer.isUndefined() && !dauer.isNull() && !dauer.isString()) {

@@ -58,10 +58,10 @@ TEST(VideoAntwort, FelderWieDieProbeSieSchreibt) {
         {R"({"streams":[{"width":8,"height":6}],"format":{"tags":{"creation_time":"1904-01-01T00:00:00Z"}}})", "-", 8, 6, {}},
         {R"({"streams":[{"width":8,"height":6}],"format":{"tags":{"creation_time":"gestern"}}})", "-", 8, 6, {}},
         {R"({"format":{"tags":{"creation_time":""}}})", "-", {}, {}, {}},
-        // The probe's word for an unknown length: the other values still count.
+        // Everything absent: a length that is no number (the probe's "N/A" too), a width
+        // without height, no JSON.
         {R"({"streams":[{"width":8,"height":6}],"format":{"duration":"N/A","tags":{"creation_time":"2021-01-01T00:00:00Z"}}})",
-         "2021-01-01T02:00:00", 8, 6, {}},
-        // Everything absent: a length that is no number, a width without height, no JSON.
+         "-", {}, {}, {}},
         {R"({"streams":[{"width":8,"height":6}],"format":{"duration":"kurz","tags":{"creation_time":"2021-01-01T00:00:00Z"}}})",
          "-", {}, {}, {}},
         {R"({"streams":[{"width":8}],"format":{"duration":"1","tags":{"creation_time":"2021-01-01T00:00:00Z"}}})", "-", {}, {},
