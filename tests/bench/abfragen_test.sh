@@ -3,11 +3,8 @@
 # with each other the way the month list, the grid and the folder overview must.
 set -euo pipefail
 bench=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export HOME="$tmp/home"
+source "$(dirname "$0")/../hilfen/umgebung.sh"
 unset XDG_DATA_HOME
-mkdir -p "$HOME"
 
 out=$("$bench" fuellen 3000)
 [ "$(jq .zeilen <<<"$out")" = 3000 ] || { echo "fuellen: $out"; exit 1; }

@@ -2,12 +2,9 @@
 # zv-bench drehen and streifen on a real catalogue.
 set -euo pipefail
 bench=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share"
-mkdir -p "$HOME" "$tmp/q"
+source "$(dirname "$0")/../hilfen/umgebung.sh"
+mkdir -p "$tmp/q"
 "$bench" init >/dev/null
-db="$XDG_DATA_HOME/Zentavio/Photo Organizer/index.db"
 # A JPEG with nothing but start of image, a scan and end of image.
 printf '\xff\xd8\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00\x12\x34\xff\xd9' >"$tmp/q/a.jpg"
 printf 'GIF89a' >"$tmp/q/b.gif"

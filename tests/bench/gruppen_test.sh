@@ -3,14 +3,10 @@
 # every planted set of similar hashes.
 set -euo pipefail
 bench=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export HOME="$tmp/home"
+source "$(dirname "$0")/../hilfen/umgebung.sh"
 unset XDG_DATA_HOME
-mkdir -p "$HOME"
 
 "$bench" init >/dev/null
-db="$HOME/.local/share/Zentavio/Photo Organizer/index.db"
 sha=$(printf 'a%.0s' $(seq 64))
 sqlite3 "$db" "INSERT INTO files (path, size, mtime, kind, status, sha256, phash) VALUES
   ('$tmp/Fotos/a.jpg', 10, 1, 'image', 'neu', '$sha', '0000000000000000'),

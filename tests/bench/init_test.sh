@@ -3,11 +3,9 @@
 # home folder with a non-ASCII name.
 set -euo pipefail
 bench=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export HOME="$tmp/Jürgen"
+heim=Jürgen
+source "$(dirname "$0")/../hilfen/umgebung.sh"
 unset XDG_DATA_HOME
-mkdir -p "$HOME"
 
 out=$("$bench" init)
 echo "$out"

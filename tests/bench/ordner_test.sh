@@ -3,12 +3,8 @@
 # and a move, a folder with a file is never deleted.
 set -euo pipefail
 bench=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share"
-mkdir -p "$HOME"
+source "$(dirname "$0")/../hilfen/umgebung.sh"
 "$bench" init >/dev/null
-db="$XDG_DATA_HOME/Zentavio/Photo Organizer/index.db"
 z="$tmp/ziel"
 mkdir -p "$z/Urlaub/Tag 1" "$z/Archiv" "$z/leer/a/b"
 printf 'a' >"$z/Urlaub/Tag 1/a.jpg"

@@ -3,12 +3,9 @@
 # hashes single files and marks the broken ones.
 set -euo pipefail
 bench=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share"
-mkdir -p "$HOME" "$tmp/q"
+source "$(dirname "$0")/../hilfen/umgebung.sh"
+mkdir -p "$tmp/q"
 "$bench" init >/dev/null
-db="$XDG_DATA_HOME/Zentavio/Photo Organizer/index.db"
 ffmpeg -loglevel error -f lavfi -i testsrc=size=640x480 -frames:v 1 "$tmp/q/bild.jpg"
 cp "$tmp/q/bild.jpg" "$tmp/q/kopie.jpg"
 head -c 5000 /dev/urandom >"$tmp/q/kaputt.jpg"

@@ -4,13 +4,10 @@
 # catalogue agrees with the disk.
 set -euo pipefail
 bench=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share"
+source "$(dirname "$0")/../hilfen/umgebung.sh"
 q="$tmp/Handy Backup"
-mkdir -p "$HOME" "$q/sub"
+mkdir -p "$q/sub"
 "$bench" init >/dev/null
-db="$XDG_DATA_HOME/Zentavio/Photo Organizer/index.db"
 ziel="$tmp/home/Pictures/Bilder sortiert"
 # Photos above the size limit, dated by their names, one only by its file time.
 ffmpeg -loglevel error -f lavfi -i testsrc=size=320x240 -frames:v 1 "$tmp/basis.jpg"

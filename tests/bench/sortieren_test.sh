@@ -3,12 +3,9 @@
 # zv-bench ausfuehren moves the files; marks are set, listed and deleted.
 set -euo pipefail
 bench=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share"
-mkdir -p "$HOME" "$tmp/q"
+source "$(dirname "$0")/../hilfen/umgebung.sh"
+mkdir -p "$tmp/q"
 "$bench" init >/dev/null
-db="$XDG_DATA_HOME/Zentavio/Photo Organizer/index.db"
 printf 'a' >"$tmp/q/IMG_1.JPG"; printf 'r' >"$tmp/q/IMG_1.CR2"; printf 'bb' >"$tmp/q/IMG_2.JPG"
 touch -d @1600000000 "$tmp/q/IMG_1.JPG" "$tmp/q/IMG_2.JPG"
 sqlite3 "$db" "INSERT INTO files(path,size,mtime,kind,taken_at,date_source) VALUES

@@ -2,9 +2,7 @@
 # zv-bench texte lists every key once with its three texts, as the lookup gives them.
 set -euo pipefail
 bench=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export HOME="$tmp" XDG_DATA_HOME="$tmp/daten"
+source "$(dirname "$0")/../hilfen/umgebung.sh"
 
 "$bench" texte >"$tmp/aus"
 zeilen=$(grep -c '^{"de":' "$tmp/aus")

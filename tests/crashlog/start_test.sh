@@ -3,9 +3,7 @@
 # creates the new one, and then keeps the log open.
 set -euo pipefail
 programm=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share"
+source "$(dirname "$0")/../hilfen/umgebung.sh"
 mkdir -p "$XDG_DATA_HOME/Morvellan-Produkt"
 echo alt >"$XDG_DATA_HOME/Morvellan-Produkt/alt.txt"
 "$programm" >/dev/null
