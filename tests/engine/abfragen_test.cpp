@@ -26,18 +26,13 @@ QString als_text(const index::MonatsListe& l) {
     return teile.join(u' ');
 }
 
-class Abfragen : public test::Umgebung {
+class Abfragen : public test::KatalogUmgebung {
 protected:
-    void SetUp() override {
-        test::Umgebung::SetUp();
-        con = index::connect();
-    }
     void TearDown() override { sprache::setzen(QStringLiteral("de")); }
     void rein(std::initializer_list<Zeile> zeilen) {
         for (const Zeile& z : zeilen) test::einfuegen(con, z);
         con.commit();
     }
-    index::Verbindung con{QStringLiteral(":memory:")};
 };
 
 TEST_F(Abfragen, LeererKatalogUndAndereArt) {

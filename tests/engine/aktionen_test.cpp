@@ -11,14 +11,7 @@ using namespace zv;
 
 namespace {
 
-class Aktionen : public test::Umgebung {
-protected:
-    void SetUp() override {
-        test::Umgebung::SetUp();
-        con.skript(index::SCHEMA);
-    }
-    index::Verbindung con{QStringLiteral(":memory:")};
-};
+class Aktionen : public test::SpeicherKatalogUmgebung {};
 
 TEST_F(Aktionen, BatchNummerIstHoechsteAllerZeilenPlusEins) {
     EXPECT_EQ(index::_batch_nummer(con), 1);

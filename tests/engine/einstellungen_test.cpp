@@ -12,17 +12,12 @@ using namespace zv;
 
 namespace {
 
-class Einstellungen : public test::Umgebung {
+class Einstellungen : public test::KatalogUmgebung {
 protected:
-    void SetUp() override {
-        test::Umgebung::SetUp();
-        con = index::connect();
-    }
     QString gespeichert(const char* key) {
         index::Abfrage a = con.abfrage("SELECT value FROM settings WHERE key = ?", {QString::fromUtf8(key)});
         return a.naechste() ? a.text("value") : QStringLiteral("<keine Zeile>");
     }
-    index::Verbindung con{QStringLiteral(":memory:")};
 };
 
 TEST_F(Einstellungen, JsonTextMitEscapesUndKommaBlank) {

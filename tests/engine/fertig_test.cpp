@@ -11,12 +11,8 @@ using namespace zv;
 
 namespace {
 
-class Fertig : public test::Umgebung {
+class Fertig : public test::KatalogUmgebung {
 protected:
-    void SetUp() override {
-        test::Umgebung::SetUp();
-        con = index::connect();
-    }
     QStringList gespeichert() {
         QStringList l;
         for (const QJsonValue& v : index::einstellung(con, QStringLiteral("fertige_ordner")).toArray())
@@ -26,7 +22,6 @@ protected:
     void speichern(const QStringList& l) {
         index::einstellung_setzen(con, QStringLiteral("fertige_ordner"), QJsonArray::fromStringList(l));
     }
-    index::Verbindung con{QStringLiteral(":memory:")};
 };
 
 TEST_F(Fertig, SetzenHaeltEinenEintragSortiertUndLoeschtJedeSchreibweise) {

@@ -10,15 +10,10 @@ using namespace zv;
 
 namespace {
 
-class FotosDabei : public test::Umgebung {
+class FotosDabei : public test::SpeicherKatalogUmgebung {
 protected:
-    index::Verbindung con{QStringLiteral(":memory:")};
     int nr = 0;
 
-    void SetUp() override {
-        test::Umgebung::SetUp();
-        con.skript(index::SCHEMA);
-    }
     qint64 foto(const char* taken_at, const char* date_source = "exif", const char* status = "neu") {
         const QByteArray p = "/f/" + QByteArray::number(++nr) + ".jpg";
         return test::einfuegen(con, {p.constData(), taken_at, date_source, status, "image"});

@@ -35,17 +35,12 @@ QString beschreiben(const QList<index::Gruppe>& gruppen) {
     return teile.join(QStringLiteral(" | "));
 }
 
-class Gruppen : public test::Umgebung {
+class Gruppen : public test::KatalogUmgebung {
 protected:
-    void SetUp() override {
-        test::Umgebung::SetUp();
-        con = index::connect();
-    }
     std::optional<QString> sha_von(qint64 id) {
         index::Abfrage a = con.abfrage("SELECT sha256 FROM files WHERE id=?", {id});
         return a.naechste() ? a.opt_text("sha256") : std::nullopt;
     }
-    index::Verbindung con{QStringLiteral(":memory:")};
 };
 
 // A row of a grouping case. sha: one letter stands for 64 of it; "-", "" and

@@ -9,14 +9,7 @@ using namespace zv;
 
 namespace {
 
-class Kopien : public test::Umgebung {
-protected:
-    void SetUp() override {
-        test::Umgebung::SetUp();
-        con = index::connect();
-    }
-    index::Verbindung con{QStringLiteral(":memory:")};
-};
+class Kopien : public test::KatalogUmgebung {};
 
 struct Zeile {
     const char* status;

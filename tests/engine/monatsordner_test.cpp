@@ -10,14 +10,7 @@ using namespace zv;
 
 namespace {
 
-class Monatsordner : public test::Umgebung {
-protected:
-    void SetUp() override {
-        test::Umgebung::SetUp();
-        con.skript(index::SCHEMA);
-    }
-    index::Verbindung con{QStringLiteral(":memory:")};
-};
+class Monatsordner : public test::SpeicherKatalogUmgebung {};
 
 TEST_F(Monatsordner, NameIstJahr1900Bis2099UndMonat) {
     const std::pair<const char*, bool> faelle[] = {

@@ -20,14 +20,12 @@ using namespace zv;
 
 namespace {
 
-class Ordner : public test::Umgebung {
+class Ordner : public test::SpeicherKatalogUmgebung {
 protected:
-    index::Verbindung con{QStringLiteral(":memory:")};
     QString z;
 
     void SetUp() override {
-        test::Umgebung::SetUp();
-        con.skript(index::SCHEMA);
+        test::SpeicherKatalogUmgebung::SetUp();
         z = tmp.path() + QStringLiteral("/ziel");
         QDir().mkpath(z);
     }

@@ -27,11 +27,10 @@ QString als_text(const index::OrdnerZahlen& z) {
     return teile.join(u' ');
 }
 
-class OrdnerZahlen : public test::Umgebung {
+class OrdnerZahlen : public test::KatalogUmgebung {
 protected:
     void SetUp() override {
-        test::Umgebung::SetUp();
-        con = index::connect();
+        test::KatalogUmgebung::SetUp();
         ziel = tmp.path() + QStringLiteral("/Ziel");
     }
     // Rows below `ziel`: the path is relative to it.
@@ -54,7 +53,6 @@ protected:
         EXPECT_EQ(z.gesamt, index::dateien(con, art, std::nullopt, f).size()) << o.toStdString();
         EXPECT_EQ(z.lose, index::dateien(con, art, std::nullopt, f, true).size()) << o.toStdString();
     }
-    index::Verbindung con{QStringLiteral(":memory:")};
     QString ziel;
 };
 

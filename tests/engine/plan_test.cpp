@@ -14,13 +14,8 @@ using namespace zv;
 
 namespace {
 
-class Plan : public test::Umgebung {
+class Plan : public test::KatalogUmgebung {
 public:
-    void SetUp() override {
-        test::Umgebung::SetUp();
-        con = index::connect();
-    }
-
     // A file on disk only.
     void liegt(const QString& rel, const QByteArray& inhalt = "x") { test::datei_schreiben(wurzel + u'/' + rel, inhalt); }
 
@@ -71,7 +66,6 @@ public:
     }
 
     QString wurzel;
-    index::Verbindung con{QStringLiteral(":memory:")};
 };
 
 struct Fall {

@@ -8,12 +8,8 @@ using namespace zv;
 
 namespace {
 
-class Quellen : public test::Umgebung {
+class Quellen : public test::KatalogUmgebung {
 protected:
-    void SetUp() override {
-        test::Umgebung::SetUp();
-        con = index::connect();
-    }
     QStringList pfade() {
         QStringList p;
         for (const index::Quelle& q : index::quellen(con)) p << q.path + u':' + QString::number(q.recursive);
@@ -23,7 +19,6 @@ protected:
         index::Abfrage a = con.abfrage("SELECT COUNT(*) AS n FROM files WHERE source_id IS ?", {sid});
         return a.naechste() ? a.ganz("n") : -1;
     }
-    index::Verbindung con{QStringLiteral(":memory:")};
 };
 
 TEST_F(Quellen, NormalisiertEinmalGrossKleinZaehltUndRekursivBleibt) {

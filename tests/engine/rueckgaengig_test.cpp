@@ -27,14 +27,12 @@ using namespace zv;
 
 namespace {
 
-class Rueckgaengig : public test::Umgebung {
+class Rueckgaengig : public test::KatalogUmgebung {
 protected:
-    index::Verbindung con{QStringLiteral(":memory:")};
     QString z, q;  // target root, a source folder outside it
 
     void SetUp() override {
-        test::Umgebung::SetUp();
-        con = index::connect();
+        test::KatalogUmgebung::SetUp();
         z = tmp.path() + QStringLiteral("/ziel");
         q = tmp.path() + QStringLiteral("/quelle");
         QDir().mkpath(z);

@@ -31,15 +31,14 @@ struct Meldung {
 };
 void PrintTo(const Meldung& m, std::ostream* os) { *os << m.text.toStdString() << " " << m.n << "/" << m.gesamt; }
 
-class Scan : public test::Umgebung {
+class Scan : public test::KatalogUmgebung {
 protected:
     QString q1, q2, ziel;
     std::atomic<int> gelesen{0};
     std::vector<Meldung> meldungen;
 
     void SetUp() override {
-        test::Umgebung::SetUp();
-        con = index::connect();
+        test::KatalogUmgebung::SetUp();
         q1 = tmp.path() + "/Quelle A";
         q2 = tmp.path() + "/Quelle B";
         ziel = tmp.path() + "/Ziel";
@@ -81,8 +80,6 @@ protected:
     }
     void pruefsummen_setzen() { con.ausfuehren("UPDATE files SET sha256='s', phash='p'"), con.commit(); }
     QString gescannt() { return index::einstellung(con, QStringLiteral("zuletzt_gescannt")).toString(); }
-
-    index::Verbindung con{QStringLiteral(":memory:")};
 };
 
 TEST_F(Scan, ErsterScanUnveraendertGeaendertUndVerschwunden) {

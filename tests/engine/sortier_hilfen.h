@@ -12,11 +12,10 @@
 
 namespace zv::test {
 
-class Sortierung : public Umgebung {
+class Sortierung : public KatalogUmgebung {
 protected:
     void SetUp() override {
-        Umgebung::SetUp();
-        con = index::connect();
+        KatalogUmgebung::SetUp();
         ziel = tmp.filePath(QStringLiteral("ziel"));
         index::einstellung_setzen(con, QStringLiteral("ziel_wurzel"), ziel);
     }
@@ -69,7 +68,6 @@ protected:
         }};
 
     QString ziel;
-    index::Verbindung con{QStringLiteral(":memory:")};
 };
 
 }  // namespace zv::test

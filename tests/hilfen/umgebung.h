@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 
+#include "engine/katalog.h"
 #include "engine/konstanten.h"
 #include "languages/sprache.h"
 
@@ -66,6 +67,27 @@ protected:
         sprache::setzen(QStringLiteral("de"));
         index::init(programm);
     }
+};
+
+// The private machine's own catalogue, open in `con`.
+class KatalogUmgebung : public Umgebung {
+protected:
+    void SetUp() override {
+        Umgebung::SetUp();
+        con = index::connect();
+    }
+    // A connection is never empty: this one stands in until SetUp opens the catalogue.
+    index::Verbindung con{QStringLiteral(":memory:")};
+};
+
+// A catalogue in memory only: the tables, no file behind them.
+class SpeicherKatalogUmgebung : public Umgebung {
+protected:
+    void SetUp() override {
+        Umgebung::SetUp();
+        con.skript(index::SCHEMA);
+    }
+    index::Verbindung con{QStringLiteral(":memory:")};
 };
 
 }  // namespace zv::test
