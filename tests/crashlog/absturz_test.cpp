@@ -51,7 +51,7 @@ protected:
             return true;
         });
     }
-    QString log() const { return QString::fromUtf8(test::lesen(absturz::LOG)); }
+    QString log() const { return QString::fromUtf8(test::datei_lesen(absturz::LOG)); }
     // The reports of the log's entries, headers checked and taken off.
     QStringList berichte() const {
         const QString text = log();
@@ -103,7 +103,7 @@ TEST_F(Absturzlog, OrdnerRegel) {
         QDir(programm + QStringLiteral("/daten")).removeRecursively();
         QFile::remove(programm + QStringLiteral("/daten"));
         if (f.daten == 1) QDir().mkpath(programm + QStringLiteral("/daten"));
-        if (f.daten == 2) test::schreiben_datei(programm + QStringLiteral("/daten"), "kein Ordner");
+        if (f.daten == 2) test::datei_schreiben(programm + QStringLiteral("/daten"), "kein Ordner");
         if (f.xdg_gesetzt)
             setenv("XDG_DATA_HOME", QFile::encodeName(xdg).constData(), 1);
         else
@@ -151,24 +151,24 @@ TEST_F(Absturzlog, DrehenNurUeberEinerMillionBytes) {
     for (const Fall f : {Fall{1000000, false}, Fall{1000001, true}, Fall{0, false}}) {
         SCOPED_TRACE(f.groesse);
         QFile::remove(absturz::LOG);
-        test::schreiben_datei(alt, "älterer Vorgänger");
+        test::datei_schreiben(alt, "älterer Vorgänger");
         const QByteArray gross(f.groesse, 'x');
-        if (f.groesse > 0) test::schreiben_datei(absturz::LOG, gross);
+        if (f.groesse > 0) test::datei_schreiben(absturz::LOG, gross);
         EXPECT_TRUE(absturz::_drehen());
         if (f.beiseite) {
             EXPECT_FALSE(QFileInfo::exists(absturz::LOG));
-            EXPECT_EQ(test::lesen(alt), gross);
+            EXPECT_EQ(test::datei_lesen(alt), gross);
             absturz::schreiben(QStringLiteral("neu"));
             EXPECT_EQ(berichte(), QStringList{QStringLiteral("neu\n")});
         } else {
             EXPECT_EQ(QFileInfo(absturz::LOG).size(), f.groesse);
-            EXPECT_EQ(test::lesen(alt), QByteArray("älterer Vorgänger"));
+            EXPECT_EQ(test::datei_lesen(alt), QByteArray("älterer Vorgänger"));
         }
     }
     // A predecessor that cannot be replaced: the log keeps its size.
     QFile::remove(alt);
-    test::schreiben_datei(alt + QStringLiteral("/drin"), "x");
-    test::schreiben_datei(absturz::LOG, QByteArray(1000001, 'x'));
+    test::datei_schreiben(alt + QStringLiteral("/drin"), "x");
+    test::datei_schreiben(absturz::LOG, QByteArray(1000001, 'x'));
     EXPECT_FALSE(absturz::_drehen());
     EXPECT_EQ(QFileInfo(absturz::LOG).size(), 1000001);
 }
@@ -190,7 +190,7 @@ TEST_F(Absturzlog, UnbeschreibbaresLogGehtAufStandardfehler) {
         if (f.als_ordner)
             QDir().mkpath(f.hindernis);
         else
-            test::schreiben_datei(f.hindernis, "im Weg");
+            test::datei_schreiben(f.hindernis, "im Weg");
         test::Standardfehler err;
         absturz::schreiben(QStringLiteral("der Bericht \n\n"));
         EXPECT_EQ(err.text(), QByteArray("der Bericht\n"));

@@ -2,33 +2,15 @@
 // A private home, data home and program folder for the crash-log tests, which
 // use nothing of the program beyond the crash log itself.
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 
-#include "tests/hilfen/qt_druck.h"
+#include "tests/hilfen/eigenes_heim.h"
 
 namespace zv::test {
-
-inline QByteArray lesen(const QString& pfad) {
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void schreiben_datei(const QString& pfad, const QByteArray& inhalt) {
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile f(pfad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << pfad.toStdString();
-    f.write(inhalt);
-}
 
 // Everything written to standard error while the object lives.
 class Standardfehler {
@@ -64,21 +46,11 @@ private:
     int alt_ = -1;
 };
 
-class Ort : public ::testing::Test {
+// The data home lies outside the home folder, so a test tells a set data home
+// from the default one.
+class Ort : public EigenesHeim {
 protected:
-    QTemporaryDir tmp;
-    QString home, xdg, programm;
-
-    void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        home = tmp.path() + QStringLiteral("/home Jürgen");
-        xdg = tmp.path() + QStringLiteral("/xdg daten");
-        programm = tmp.path() + QStringLiteral("/programm");
-        QDir().mkpath(home);
-        QDir().mkpath(programm);
-        setenv("HOME", QFile::encodeName(home).constData(), 1);
-        setenv("XDG_DATA_HOME", QFile::encodeName(xdg).constData(), 1);
-    }
+    QString daten_heim() const override { return tmp.path() + QStringLiteral("/xdg daten"); }
 };
 
 }  // namespace zv::test

@@ -39,7 +39,7 @@ protected:
         if (code) *code = p.exitCode();
         return true;
     }
-    QString logtext() const { return QString::fromUtf8(test::lesen(log)); }
+    QString logtext() const { return QString::fromUtf8(test::datei_lesen(log)); }
 };
 
 TEST_F(Kind, StartSetztGrossesLogBeiseite) {
@@ -61,17 +61,17 @@ TEST_F(Kind, StartSetztGrossesLogBeiseite) {
         QDir(alt).removeRecursively();
         QFile::remove(alt);
         if (f.alt_ist_volle_ordner)
-            test::schreiben_datei(alt + QStringLiteral("/drin"), "x");
+            test::datei_schreiben(alt + QStringLiteral("/drin"), "x");
         else
-            test::schreiben_datei(alt, "älter");
+            test::datei_schreiben(alt, "älter");
         const QByteArray gross(f.groesse, 'x');
-        test::schreiben_datei(log, gross);
+        test::datei_schreiben(log, gross);
         ASSERT_TRUE(laufen("start"));
         EXPECT_TRUE(aus.startsWith(f.datei)) << aus.toStdString();
-        const QByteArray jetzt = test::lesen(log);
+        const QByteArray jetzt = test::datei_lesen(log);
         EXPECT_TRUE(jetzt.endsWith("\nnach dem Start\n"));
         if (f.beiseite) {
-            EXPECT_EQ(test::lesen(alt), gross);
+            EXPECT_EQ(test::datei_lesen(alt), gross);
             EXPECT_TRUE(jetzt.startsWith("\n===== ")) << "a new log";
         } else {
             EXPECT_TRUE(jetzt.startsWith(gross)) << "the entry goes on into the large log";
