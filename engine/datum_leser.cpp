@@ -1,7 +1,5 @@
 #include "engine/datum_leser.h"
 
-#include <QThread>
-
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -10,16 +8,14 @@
 
 #include "engine/exif.h"
 #include "engine/fortschritt.h"
+#include "engine/qt_hauptthread.h"
 
 namespace zv::index {
 
 std::vector<DatumErgebnis> _daten_lesen(const std::vector<const MedienDatei*>& stapel, const Abbruch& abbruch,
                                         const DatumLeser& leser, int threads) {
     exiv2_einrichten();  // once, before any thread reads metadata
-    // Without an application object Qt takes the first thread that touches it
-    // for its main thread and parks the image plugins there: that must not be a
-    // reader that ends with this batch.
-    QThread::currentThread();
+    qt_hauptthread_festlegen();  // not a reader that ends with this batch
     std::vector<std::optional<DatumErgebnis>> ergebnisse(stapel.size());
     std::atomic<size_t> naechste{0};
     std::atomic<bool> halt{false};

@@ -1,7 +1,5 @@
 #include "engine/pruefsummen.h"
 
-#include <QThread>
-
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -12,6 +10,7 @@
 #include "engine/identitaet.h"
 #include "engine/katalog.h"
 #include "engine/phash.h"
+#include "engine/qt_hauptthread.h"
 #include "languages/sprache.h"
 #include "platform/dateiinfo.h"
 
@@ -33,10 +32,7 @@ class Pool {
 public:
     Pool(int threads, qsizetype n, std::function<QString(qsizetype)> job)
         : job_(std::move(job)), werte_(static_cast<std::size_t>(n)), fertig_(static_cast<std::size_t>(n), 0), n_(n) {
-        // Qt takes the first thread that touches it for its main thread and moves
-        // the image plugins there; without an application object that would be
-        // a worker, whose end leaves the plugins with a freed thread behind.
-        QThread::currentThread();
+        qt_hauptthread_festlegen();
         threads_.reserve(static_cast<std::size_t>(threads));
         try {
             // Each job catches everything itself (see eins). Should anything still
