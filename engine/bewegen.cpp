@@ -67,6 +67,9 @@ void _bewegen(const QString& alt, const QString& neu, bool kopieren) {
     const int e = platform::kopieren(alt, neu);
     ziel_da(e);
     pruefen(e, alt);
+    // A source taken away since it was copied leaves the copy as the only one:
+    // it stays, and the move is done.
+    if (!platform::vorhanden(alt)) return;
     const auto a = platform::datei_info(alt);
     const auto n = platform::datei_info(neu);
     if (!a || !n || a->size != n->size) {
@@ -75,7 +78,7 @@ void _bewegen(const QString& alt, const QString& neu, bool kopieren) {
     }
     for (int versuch = 0;; ++versuch) {
         const int f = platform::loeschen(alt);
-        if (f == 0) return;
+        if (f == 0 || !platform::vorhanden(alt)) return;
         if (versuch < VERSUCHE - 1) {
             platform::warten(PAUSE_MS);
             continue;

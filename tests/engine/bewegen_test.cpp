@@ -185,4 +185,22 @@ TEST_F(Bewegen, AnderesGeraetUnvollstaendigOderQuelleGesperrtLaesstNurDieQuelle)
     EXPECT_EQ(test::datei_lesen(p("q/a.jpg")), QByteArray("AAAA"));
 }
 
+TEST_F(Bewegen, AnderesGeraetQuelleInzwischenFortBehaeltDieKopie) {
+    // Another program takes the source away after it was copied: the copy is
+    // then the only one left and must stay.
+    for (Vorgang wann : {Vorgang::kopie_block, Vorgang::loeschen}) {
+        SCOPED_TRACE(static_cast<int>(wann));
+        test::datei_schreiben(p("q/a.jpg"), "AAAA");
+        regel = [&](Vorgang v, const QString& a, const QString&) -> std::optional<int> {
+            if (v == Vorgang::umbenennen) return EXDEV;
+            if (v == wann && a == p("q/a.jpg")) QFile::remove(a);
+            return std::nullopt;
+        };
+        EXPECT_NO_THROW(index::_bewegen(p("q/a.jpg"), p("z/a.jpg"), false));
+        EXPECT_EQ(test::datei_lesen(p("z/a.jpg")), QByteArray("AAAA"));
+        EXPECT_EQ(pausen, 0);
+        QFile::remove(p("z/a.jpg"));
+    }
+}
+
 }  // namespace
