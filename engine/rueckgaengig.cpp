@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <cerrno>
 #include <cmath>
 
 #include <unistd.h>
@@ -56,6 +57,18 @@ void selbe_datei_pruefen(Verbindung& con, const QString& pfad, const std::option
                                          {{QStringLiteral("pfad"), pfad::nativ(pfad)}}));
 }
 
+// A copy goes only while its original still lies at the old place: once that
+// is gone (deleted for good, a wiped card used again), the copy is the last one.
+void original_pruefen(const Zeile& z) {
+    const auto original = platform::datei_info(z.old_path);
+    if (!original) _os_fehler(ENOENT, z.old_path);
+    const auto kopie = platform::datei_info(z.new_path);
+    if (kopie && (!original->ist_datei || original->size != kopie->size ||
+                  std::abs(original->mtime - kopie->mtime) > MTIME_SPIEL))
+        throw ExistiertFehler(sprache::t(QStringLiteral("Dort liegt inzwischen eine andere Datei: {pfad}"),
+                                         {{QStringLiteral("pfad"), pfad::nativ(z.old_path)}}));
+}
+
 void flaggen(Verbindung& con, qint64 id) { con.ausfuehren("UPDATE actions SET undone=1 WHERE id=?", {id}); }
 
 void markierung(Verbindung& con, const Zeile& z, const QString& wurzel) {
@@ -92,6 +105,7 @@ void verschiebung(Verbindung& con, const Zeile& z, const QString& wurzel) {
 
 void kopie(Verbindung& con, const Zeile& z, const QString& wurzel) {
     selbe_datei_pruefen(con, z.new_path, z.file_id);
+    original_pruefen(z);
     // The catalogue is written before the copy goes, so a refused statement
     // leaves the copy where it is; only the commit follows the trash.
     if (z.file_id) {

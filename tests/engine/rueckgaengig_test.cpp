@@ -14,6 +14,7 @@
 #include "engine/drehen.h"
 #include "engine/einstellungen.h"
 #include "engine/katalog.h"
+#include "engine/marken.h"
 #include "engine/ordner.h"
 #include "engine/plan.h"
 #include "engine/rueckgaengig.h"
@@ -249,6 +250,37 @@ TEST_F(Rueckgaengig, PapierkorbVerweigertKopieBleibtMitIhremKatalog) {
     EXPECT_EQ(zeile(kopie_zeile), m + "/a.jpg einsortiert");
     EXPECT_EQ(offen(), 1);
     EXPECT_FALSE(con.in_transaktion());
+}
+
+TEST_F(Rueckgaengig, KopieOhneIhrOriginalBleibt) {
+    const qint64 a = datei(q + "/a.jpg", "a"), k = datei(q + "/k.jpg", "k");
+    test::datei_schreiben(q + "/a.CR2", "raw");
+    const QString m = z + "/2021-05";
+    bewegt(4, index::OP_COPY, q + "/a.jpg", m + "/a.jpg", a);
+    bewegt(4, index::OP_COPY, q + "/a.CR2", m + "/a.CR2", std::nullopt);
+    bewegt(4, index::OP_COPY, q + "/k.jpg", m + "/k.jpg", k);
+    // The originals of a.jpg and its RAW file are deleted for good through
+    // the program; the card that held k.jpg is wiped and reused, and a new
+    // k.jpg lies there now.
+    index::Datei d;
+    d.id = a;
+    d.path = q + "/a.jpg";
+    index::vormerken(con, {d});
+    ASSERT_EQ(index::endgueltig_loeschen(con, nullptr, false).ok, 1);
+    ASSERT_FALSE(QFileInfo::exists(q + "/a.CR2"));
+    QFile::remove(q + "/k.jpg");
+    test::datei_schreiben(q + "/k.jpg", "neues Bild");
+
+    const index::Ergebnis e = index::rueckgaengig(con);
+    EXPECT_EQ(e.ok, 0);
+    EXPECT_EQ(e.fehler.size(), 3);
+    // The copies are the last ones: they stay where they are.
+    EXPECT_EQ(test::datei_lesen(m + "/a.jpg"), "a");
+    EXPECT_EQ(test::datei_lesen(m + "/a.CR2"), "raw");
+    EXPECT_EQ(test::datei_lesen(m + "/k.jpg"), "k");
+    EXPECT_EQ(test::datei_lesen(q + "/k.jpg"), "neues Bild");
+    EXPECT_EQ(zeile(k), q + "/k.jpg einsortiert");
+    EXPECT_EQ(offen(), 3);
 }
 
 TEST_F(Rueckgaengig, EineAndereDateiAmNeuenPlatzBleibtUnberuehrt) {
