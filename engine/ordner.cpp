@@ -116,6 +116,9 @@ qint64 ordner_inhalt(const QString& pfad) {
 void ordner_loeschen(const QString& pfad) {
     if (ordner_inhalt(pfad) > 0) throw DateisystemFehler(sprache::t(QStringLiteral("Ordner ist nicht leer")));
     if (!QFileInfo(pfad).isDir()) return;
+    // A link to a folder is no folder to remove: walking it would empty the
+    // folder it points at before its own removal fails.
+    if (!echter_ordner(pfad)) _os_fehler(ENOTDIR, pfad);
     QStringList ordner;
     qint64 dateien = 0;
     gehen(pfad, &ordner, dateien);

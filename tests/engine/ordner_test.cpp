@@ -217,4 +217,13 @@ TEST_F(Ordner, InhaltZaehltJedeDateiUndLoeschenNimmtNurLeereOrdner) {
     EXPECT_TRUE(QFileInfo::exists(p("voll/x/y/3")));
 }
 
+TEST_F(Ordner, LoeschenEinesLinksAufEinenOrdnerLaesstDessenOrdnerInRuhe) {
+    // The empty folders belong to the folder the link points at, not to the link.
+    ordner(QStringLiteral("echt/leer/tiefer"));
+    ASSERT_TRUE(QFile::link(p("echt"), p("verweis")));
+    EXPECT_THROW(index::ordner_loeschen(p("verweis")), DateisystemFehler);
+    EXPECT_TRUE(QFileInfo(p("echt/leer/tiefer")).isDir());
+    EXPECT_TRUE(QFileInfo(p("verweis")).isSymLink());
+}
+
 }  // namespace
