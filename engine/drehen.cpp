@@ -143,6 +143,29 @@ QByteArray mit_tiff_exif(const QByteArray& tiff, const Exiv2::ExifData& exif) {
 
 // ---- the new content ----
 
+// Whether IFD0 of a TIFF points to sub-directories (SubIFDs, tag 330): a DNG
+// keeps its picture there and only a preview in IFD0. Unreadable counts as yes.
+bool tiff_mit_unterbildern(const QByteArray& d) {
+    if (d.size() < 8) return true;
+    const bool le = d[0] == 'I';
+    const auto zahl = [&](qint64 i, int n) {
+        quint32 w = 0;
+        for (int k = 0; k < n; ++k) w |= quint32(quint8(d[i + (le ? k : n - 1 - k)])) << (8 * k);
+        return w;
+    };
+    if (zahl(2, 2) != 42) return true;  // BigTIFF has other offsets
+    const qint64 ifd = zahl(4, 4);
+    if (ifd + 2 > d.size()) return true;
+    const quint32 anzahl = zahl(ifd, 2);
+    for (quint32 k = 0; k < anzahl; ++k) {
+        const qint64 eintrag = ifd + 2 + 12 * qint64(k);
+        if (eintrag + 12 > d.size()) return true;
+        if (zahl(eintrag, 2) == 330) return true;
+    }
+    return false;
+}
+
+
 QByteArray neu_kodiert(const QByteArray& daten, int grad) {
     QBuffer quelle;
     quelle.setData(daten);
@@ -156,7 +179,7 @@ QByteArray neu_kodiert(const QByteArray& daten, int grad) {
 
     const PngTeile png = fmt == "png" ? png_teile(daten) : PngTeile{};
     // Only the first frame would survive the re-encoding.
-    if (png.animiert || (fmt == "tiff" && leser.imageCount() > 1))
+    if (png.animiert || (fmt == "tiff" && (leser.imageCount() > 1 || tiff_mit_unterbildern(daten))))
         throw UngueltigFehler(sprache::t(QStringLiteral("Mehrseitige oder animierte Bilder lassen sich nicht drehen")));
 
     const int w = _winkel(grad);

@@ -95,6 +95,26 @@ QByteArray tiff_seiten(int seiten) {
     return d;
 }
 
+// The layout of a DNG: IFD0 holds a 2 x 1 preview, the picture itself (8 x 4)
+// lies in the sub-directory that IFD0's SubIFDs tag points to.
+QByteArray tiff_mit_unterbild() {
+    auto u16 = [](int w) { return QByteArray(1, char(w & 0xFF)) + char(w >> 8); };
+    auto u32 = [&](quint32 w) { return u16(int(w & 0xFFFF)) + u16(int(w >> 16)); };
+    auto e = [&](int tag, int typ, quint32 wert) { return u16(tag) + u16(typ) + u32(1) + u32(wert); };
+    auto ifd = [&](quint32 art, int b, int h, quint32 pixel, quint32 unter) {
+        QByteArray d = u16(unter ? 10 : 9) + e(254, 4, art) + e(256, 3, quint32(b)) + e(257, 3, quint32(h)) +
+                       e(258, 3, 8) + e(259, 3, 1) + e(262, 3, 1) + e(273, 4, pixel) + e(278, 3, quint32(h)) +
+                       e(279, 4, quint32(b * h));
+        if (unter) d += e(330, 4, unter);
+        return d + u32(0);
+    };
+    const quint32 ifd0 = 8, unter = ifd0 + 2 + 10 * 12 + 4, vorschau = unter + 2 + 9 * 12 + 4, bild = vorschau + 2;
+    QByteArray d = QByteArray("II") + u16(42) + u32(ifd0) + ifd(1, 2, 1, vorschau, unter) + ifd(0, 8, 4, bild, 0);
+    d += QByteArray::fromHex("40c0");
+    for (int i = 0; i < 32; ++i) d += char(8 * i);
+    return d;
+}
+
 class Drehen : public test::Umgebung {
 protected:
     std::optional<index::Verbindung> con;
@@ -368,6 +388,20 @@ TEST_F(Drehen, MehrereBilderInEinerDateiWerdenAbgelehnt) {
     // The same TIFF with one page turns.
     test::datei_schreiben(t.path, tiff_seiten(1));
     EXPECT_NO_THROW(index::_datei_drehen(t.path, 180));
+}
+
+TEST_F(Drehen, TiffMitBildImUnterverzeichnisWirdAbgelehnt) {
+    // Only IFD0 (the preview) would survive the re-encoding; the picture would be lost.
+    const QByteArray roh = tiff_mit_unterbild();
+    ASSERT_EQ(QImage::fromData(roh).size(), QSize(2, 1));
+    const index::Datei t = anlegen(QStringLiteral("wie_dng.tif"), roh);
+    QList<index::Datei> liste{t};
+    const index::Ergebnis e = index::drehen(*con, liste, 90);
+    EXPECT_EQ(e.ok, 0);
+    ASSERT_EQ(e.fehler.size(), 1);
+    EXPECT_TRUE(e.fehler[0].startsWith(QStringLiteral("wie_dng.tif: Mehrseitige"))) << e.fehler[0].toStdString();
+    EXPECT_EQ(test::datei_lesen(t.path), roh);
+    EXPECT_FALSE(QFileInfo::exists(t.path + QStringLiteral(".drehen.tmp")));
 }
 
 TEST_F(Drehen, BmpUndTiffMitPixelnUndExif) {
