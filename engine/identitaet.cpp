@@ -1,6 +1,7 @@
 #include "engine/identitaet.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <openssl/evp.h>
 
@@ -52,6 +53,10 @@ std::optional<QString> _sha256(const QString& pfad, const Abbruch& abbruch) { re
 
 bool _gleich(const QString& pfad_a, const QString& pfad_b, std::optional<qint64> groesse_a,
              const std::optional<QString>& sha_a) {
+    // A link to the file, or the file reached through a linked folder, is the
+    // file itself and no copy of it: deleting either one as a copy loses it.
+    const QString echt_a = QFileInfo(pfad_a).canonicalFilePath();
+    if (!echt_a.isEmpty() && echt_a == QFileInfo(pfad_b).canonicalFilePath()) return false;
     try {
         qint64 ga = 0;
         if (groesse_a) {

@@ -176,4 +176,34 @@ TEST_F(Ausfuehren, BegleiterVonDoppeltenKommenNebenDieGleicheKopie) {
     EXPECT_FALSE(QFileInfo::exists(p("q/x.jpg")));
 }
 
+TEST_F(Ausfuehren, EinLinkAufDieDateiIstKeineKopieVonIhr) {
+    // The target holds a link to the photo, and a second source folder holds
+    // another: neither is a copy, so final deletion must not take the photo.
+    const index::Datei b = d("q/b.jpg", "B");
+    ASSERT_TRUE(QDir().mkpath(p("ziel/2023-05")));
+    ASSERT_TRUE(QFile::link(p("q/b.jpg"), p("ziel/2023-05/b.jpg")));
+    EXPECT_EQ(los({b}).fehler, QStringList());
+
+    test::datei_schreiben(p("q/a.jpg"), "A");
+    ASSERT_TRUE(QDir().mkpath(p("q2")));
+    ASSERT_TRUE(QFile::link(p("q/a.jpg"), p("q2/a.jpg")));
+    // The link comes first: it is planned, and the photo it points at would be
+    // its identical copy.
+    QList<index::Datei> dateien;
+    const auto info = platform::datei_info(p("q/a.jpg"));
+    for (const char* rel : {"q2/a.jpg", "q/a.jpg"}) {
+        con.ausfuehren("INSERT INTO files (path, size, mtime, kind, taken_at, date_source, status) "
+                       "VALUES (?, ?, ?, 'image', '2023-05-17T14:03:22', 'exif', 'neu')",
+                       {p(QString::fromUtf8(rel)), info->size, info->mtime});
+        con.commit();
+        dateien << zeile(con.letzte_id());
+    }
+    EXPECT_EQ(los(dateien).fehler, QStringList());
+
+    EXPECT_EQ(index::vorgemerkt(con).size(), 0);
+    index::endgueltig_loeschen(con, nullptr, false);
+    EXPECT_EQ(test::datei_lesen(p("ziel/2023-05/b_1.jpg")), QByteArray("B"));
+    EXPECT_EQ(test::datei_lesen(p("ziel/2023-05/a_1.jpg")), QByteArray("A"));
+}
+
 }  // namespace
