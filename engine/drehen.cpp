@@ -1,6 +1,8 @@
 #include "engine/drehen.h"
 
 #include <QBuffer>
+#include <QColor>
+#include <QColorSpace>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -166,6 +168,18 @@ bool tiff_mit_unterbildern(const QByteArray& d) {
 }
 
 
+// The same colours at every pixel, whatever the formats and colour spaces say.
+bool gleiche_pixel(QImage a, const QImage& b) {
+    if (a.format() == b.format() && b.format() >= QImage::Format_RGB32) {
+        a.setColorSpace(b.colorSpace());  // a tag only: the pixels decide
+        return a == b;
+    }
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (a.pixelColor(x, y).rgba64() != b.pixelColor(x, y).rgba64()) return false;
+    return true;
+}
+
 QByteArray neu_kodiert(const QByteArray& daten, int grad) {
     QBuffer quelle;
     quelle.setData(daten);
@@ -199,9 +213,14 @@ QByteArray neu_kodiert(const QByteArray& daten, int grad) {
     if (fmt == "tiff")
         if (const auto exif = tiff_exif(daten)) aus = mit_tiff_exif(aus, *exif);
 
-    // What replaces the user's file must read back as the turned picture.
-    if (QImage::fromData(aus, fmt.constData()).size() != gedreht.size())
+    // What replaces the user's file must read back as the turned picture,
+    // pixel for pixel: a writer that drops what it cannot store (the alpha of
+    // a BMP) would otherwise lose it for good.
+    const QImage zurueck = QImage::fromData(aus, fmt.constData());
+    if (zurueck.size() != gedreht.size())
         throw DateisystemFehler(QStringLiteral("Gedrehtes Bild lässt sich nicht wieder lesen"));
+    if (!gleiche_pixel(zurueck, gedreht))
+        throw UngueltigFehler(QStringLiteral("Gedrehtes Bild ließe sich in diesem Format nicht verlustfrei speichern"));
     return aus;
 }
 

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QtEndian>
 
 #include <exiv2/exiv2.hpp>
 
@@ -441,6 +442,49 @@ TEST_F(Drehen, BmpUndTiffMitPixelnUndExif) {
     }
     EXPECT_THROW(index::_datei_drehen(ordner + QStringLiteral("/a.bmp"), 45), Fehler);
     EXPECT_THROW(index::_datei_drehen(ordner + QStringLiteral("/fehlt.png"), 90), NichtGefundenFehler);
+}
+
+TEST_F(Drehen, DurchsichtigkeitGehtNieVerloren) {
+    // A 32-bit BMP with an alpha mask (BITMAPV4HEADER): Qt reads its alpha but writes BMP without one.
+    const int b = 4, h = 2, kopf = 14 + 108, n = b * h * 4;
+    QByteArray bmp(kopf + n, '\0');
+    auto u16 = [&](int an, quint16 w) { qToLittleEndian(w, bmp.data() + an); };
+    auto u32 = [&](int an, quint32 w) { qToLittleEndian(w, bmp.data() + an); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    u32(2, kopf + n);
+    u32(10, kopf);
+    u32(14, 108);
+    u32(18, b);
+    u32(22, h);
+    u16(26, 1);
+    u16(28, 32);
+    u32(30, 3);  // BI_BITFIELDS
+    u32(34, n);
+    u32(54, 0x00FF0000);
+    u32(58, 0x0000FF00);
+    u32(62, 0x000000FF);
+    u32(66, 0xFF000000);
+    for (int i = 0; i < b * h; ++i) u32(kopf + 4 * i, (quint32(30 * i) << 24) | 0x336699);
+    ASSERT_TRUE(QImage::fromData(bmp).hasAlphaChannel());
+    const index::Datei f = anlegen(QStringLiteral("alpha.bmp"), bmp);
+    QList<index::Datei> liste{f};
+    const index::Ergebnis e = index::drehen(*con, liste, 90);
+    EXPECT_EQ(e.ok, 0);
+    EXPECT_EQ(e.fehler.size(), 1);
+    EXPECT_EQ(test::datei_lesen(f.path), bmp);
+
+    // Formats that keep alpha still turn, and four turns give the same pixels back.
+    QImage durchsichtig = muster().convertToFormat(QImage::Format_ARGB32);
+    durchsichtig.setPixel(1, 0, qRgba(200, 10, 20, 90));
+    for (const char* fmt : {"png", "tiff"}) {
+        SCOPED_TRACE(fmt);
+        const QString pfad = ordner + QStringLiteral("/durchsichtig.") + QString::fromLatin1(fmt);
+        test::datei_schreiben(pfad, kodiert(durchsichtig, fmt));
+        const QImage vorher(pfad);
+        for (int k = 0; k < 4; ++k) ASSERT_NO_THROW(index::_datei_drehen(pfad, 90));
+        EXPECT_EQ(QImage(pfad), vorher);
+    }
 }
 
 TEST_F(Drehen, HalbeDrehungUndLeereMasse) {
