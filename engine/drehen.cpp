@@ -145,26 +145,36 @@ QByteArray mit_tiff_exif(const QByteArray& tiff, const Exiv2::ExifData& exif) {
 
 // ---- the new content ----
 
-// Whether IFD0 of a TIFF points to sub-directories (SubIFDs, tag 330): a DNG
-// keeps its picture there and only a preview in IFD0. Unreadable counts as yes.
-bool tiff_mit_unterbildern(const QByteArray& d) {
-    if (d.size() < 8) return true;
+// What IFD0 of a TIFF says about its pictures. A DNG keeps its picture in a
+// sub-directory (SubIFDs, tag 330) and only a preview in IFD0.
+struct TiffKopf {
+    bool lesbar = false;
+    bool unterbilder = false;
+    int photometric = -1;  // tag 262; -1 when absent
+};
+
+TiffKopf tiff_kopf(const QByteArray& d) {
+    TiffKopf k;
+    if (d.size() < 8) return k;
     const bool le = d[0] == 'I';
     const auto zahl = [&](qint64 i, int n) {
         quint32 w = 0;
-        for (int k = 0; k < n; ++k) w |= quint32(quint8(d[i + (le ? k : n - 1 - k)])) << (8 * k);
+        for (int j = 0; j < n; ++j) w |= quint32(quint8(d[i + (le ? j : n - 1 - j)])) << (8 * j);
         return w;
     };
-    if (zahl(2, 2) != 42) return true;  // BigTIFF has other offsets
+    if (zahl(2, 2) != 42) return k;  // BigTIFF has other offsets
     const qint64 ifd = zahl(4, 4);
-    if (ifd + 2 > d.size()) return true;
+    if (ifd + 2 > d.size()) return k;
     const quint32 anzahl = zahl(ifd, 2);
-    for (quint32 k = 0; k < anzahl; ++k) {
-        const qint64 eintrag = ifd + 2 + 12 * qint64(k);
-        if (eintrag + 12 > d.size()) return true;
-        if (zahl(eintrag, 2) == 330) return true;
+    for (quint32 j = 0; j < anzahl; ++j) {
+        const qint64 eintrag = ifd + 2 + 12 * qint64(j);
+        if (eintrag + 12 > d.size()) return k;
+        const quint32 tag = zahl(eintrag, 2);
+        if (tag == 330) k.unterbilder = true;
+        if (tag == 262) k.photometric = int(zahl(eintrag + 8, 2));
     }
-    return false;
+    k.lesbar = true;
+    return k;
 }
 
 
@@ -193,8 +203,12 @@ QByteArray neu_kodiert(const QByteArray& daten, int grad) {
 
     const PngTeile png = fmt == "png" ? png_teile(daten) : PngTeile{};
     // Only the first frame would survive the re-encoding.
-    if (png.animiert || (fmt == "tiff" && (leser.imageCount() > 1 || tiff_mit_unterbildern(daten))))
+    const TiffKopf tiff = fmt == "tiff" ? tiff_kopf(daten) : TiffKopf{};
+    if (png.animiert || (fmt == "tiff" && (leser.imageCount() > 1 || !tiff.lesbar || tiff.unterbilder)))
         throw UngueltigFehler(sprache::t(QStringLiteral("Mehrseitige oder animierte Bilder lassen sich nicht drehen")));
+    // Qt writes grey, palette and RGB only; CMYK, Lab and raw sensor data would come back as RGB.
+    if (fmt == "tiff" && tiff.photometric > 3 && tiff.photometric != 6)
+        throw UngueltigFehler(sprache::t(QStringLiteral("TIFF in diesem Farbmodell lässt sich nicht verlustfrei drehen")));
 
     const int w = _winkel(grad);
     if (w != 90 && w != 180 && w != 270)

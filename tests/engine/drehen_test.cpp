@@ -116,6 +116,19 @@ QByteArray tiff_mit_unterbild() {
     return d;
 }
 
+// A 4 x 2 TIFF in CMYK (photometric 5, four 8-bit inks per pixel).
+QByteArray tiff_cmyk() {
+    auto u16 = [](int w) { return QByteArray(1, char(w & 0xFF)) + char(w >> 8); };
+    auto u32 = [&](quint32 w) { return u16(int(w & 0xFFFF)) + u16(int(w >> 16)); };
+    auto e = [&](int tag, int typ, quint32 n, quint32 wert) { return u16(tag) + u16(typ) + u32(n) + u32(wert); };
+    const quint32 ifd = 8, bits = ifd + 2 + 10 * 12 + 4, pixel = bits + 8;
+    QByteArray d = QByteArray("II") + u16(42) + u32(ifd) + u16(10) + e(256, 3, 1, 4) + e(257, 3, 1, 2) +
+                   e(258, 3, 4, bits) + e(259, 3, 1, 1) + e(262, 3, 1, 5) + e(273, 4, 1, pixel) + e(277, 3, 1, 4) +
+                   e(278, 3, 1, 2) + e(279, 4, 1, 32) + e(284, 3, 1, 1) + u32(0) + u16(8) + u16(8) + u16(8) + u16(8);
+    for (int i = 0; i < 8; ++i) d += char(30 * i) + QByteArray::fromHex("20a0") + char(40 + i);
+    return d;
+}
+
 class Drehen : public test::Umgebung {
 protected:
     std::optional<index::Verbindung> con;
@@ -403,6 +416,18 @@ TEST_F(Drehen, TiffMitBildImUnterverzeichnisWirdAbgelehnt) {
     EXPECT_TRUE(e.fehler[0].startsWith(QStringLiteral("wie_dng.tif: Mehrseitige"))) << e.fehler[0].toStdString();
     EXPECT_EQ(test::datei_lesen(t.path), roh);
     EXPECT_FALSE(QFileInfo::exists(t.path + QStringLiteral(".drehen.tmp")));
+}
+
+TEST_F(Drehen, CmykTiffWirdAbgelehnt) {
+    // Qt reads the inks as RGB and would write an RGB file: the CMYK data would be gone.
+    const QByteArray roh = tiff_cmyk();
+    ASSERT_EQ(QImage::fromData(roh).size(), QSize(4, 2));
+    const index::Datei t = anlegen(QStringLiteral("druck.tif"), roh);
+    QList<index::Datei> liste{t};
+    const index::Ergebnis e = index::drehen(*con, liste, 90);
+    EXPECT_EQ(e.ok, 0);
+    EXPECT_EQ(e.fehler.size(), 1);
+    EXPECT_EQ(test::datei_lesen(t.path), roh);
 }
 
 TEST_F(Drehen, BmpUndTiffMitPixelnUndExif) {
