@@ -106,25 +106,34 @@ QByteArray mit_png_exif(const QByteArray& png, const QByteArray& exif) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-std::optional<Exiv2::ExifData> tiff_exif(const QByteArray& d) {
+// EXIF with the XMP and IPTC that other programs keep captions and ratings in.
+struct TiffMetadaten {
+    Exiv2::ExifData exif;
+    Exiv2::IptcData iptc;
+    Exiv2::XmpData xmp;
+};
+
+std::optional<TiffMetadaten> tiff_exif(const QByteArray& d) {
     exiv2_einrichten();
     try {
         auto bild = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(d.constData()), long(d.size()));
         bild->readMetadata();
-        if (bild->exifData().empty()) return std::nullopt;
-        return bild->exifData();
+        if (bild->exifData().empty() && bild->iptcData().empty() && bild->xmpData().empty()) return std::nullopt;
+        return TiffMetadaten{bild->exifData(), bild->iptcData(), bild->xmpData()};
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-QByteArray mit_tiff_exif(const QByteArray& tiff, const Exiv2::ExifData& exif) {
+QByteArray mit_tiff_exif(const QByteArray& tiff, const TiffMetadaten& meta) {
     try {
         auto bild = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(tiff.constData()), long(tiff.size()));
         bild->readMetadata();
         // The picture's own layout (size, strips, samples) stays that of the new
         // file: exiv2 never takes those tags from the metadata it is given.
-        bild->setExifData(exif);
+        bild->setExifData(meta.exif);
+        bild->setIptcData(meta.iptc);
+        bild->setXmpData(meta.xmp);
         bild->writeMetadata();
         Exiv2::BasicIo& io = bild->io();
         io.open();
@@ -225,7 +234,7 @@ QByteArray neu_kodiert(const QByteArray& daten, int grad) {
 
     if (png.exif) aus = mit_png_exif(aus, *png.exif);
     if (fmt == "tiff")
-        if (const auto exif = tiff_exif(daten)) aus = mit_tiff_exif(aus, *exif);
+        if (const auto meta = tiff_exif(daten)) aus = mit_tiff_exif(aus, *meta);
 
     // What replaces the user's file must read back as the turned picture,
     // pixel for pixel: a writer that drops what it cannot store (the alpha of

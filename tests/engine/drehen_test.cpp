@@ -430,6 +430,27 @@ TEST_F(Drehen, CmykTiffWirdAbgelehnt) {
     EXPECT_EQ(test::datei_lesen(t.path), roh);
 }
 
+TEST_F(Drehen, TiffBehaeltXmpUndIptc) {
+    // Captions and ratings that other programs wrote must survive the re-encoding.
+    const QString pfad = ordner + QStringLiteral("/beschrieben.tif");
+    test::datei_schreiben(pfad, kodiert(muster(), "tiff"));
+    {
+        auto bild = Exiv2::ImageFactory::open(QFile::encodeName(pfad).toStdString());
+        bild->readMetadata();
+        bild->xmpData()["Xmp.dc.description"] = "Oma am Strand";
+        bild->xmpData()["Xmp.xmp.Rating"] = "5";
+        bild->iptcData()["Iptc.Application2.Caption"] = "Oma";
+        bild->writeMetadata();
+    }
+    index::_datei_drehen(pfad, 90);
+    EXPECT_EQ(QImage(pfad).size(), QSize(2, 4));
+    auto bild = Exiv2::ImageFactory::open(QFile::encodeName(pfad).toStdString());
+    bild->readMetadata();
+    EXPECT_EQ(bild->xmpData()["Xmp.dc.description"].toString(), "lang=\"x-default\" Oma am Strand");
+    EXPECT_EQ(bild->xmpData()["Xmp.xmp.Rating"].toString(), "5");
+    EXPECT_EQ(bild->iptcData()["Iptc.Application2.Caption"].toString(), "Oma");
+}
+
 TEST_F(Drehen, BmpUndTiffMitPixelnUndExif) {
     struct Fall {
         const char* name;
