@@ -18,7 +18,9 @@ bool drehbar(const QString& pfad);
 // Turns the file at `pfad` clockwise by `grad` (90, 180 or 270) in place.
 // JPEG content is turned losslessly whatever the name says; PNG, BMP and TIFF
 // content is decoded, turned and encoded again in its own format (PNG and
-// TIFF keep their EXIF). The new content goes to `pfad` + ".drehen.tmp",
+// TIFF keep their EXIF, TIFF its XMP and IPTC too); a picture that would not
+// read back pixel for pixel, a TIFF with sub-images or in CMYK or Lab is
+// refused. The new content goes to `pfad` + ".drehen.tmp",
 // created fresh, and replaces the file by a rename; mode bits and access and
 // modification times (nanoseconds) are kept. Throws and leaves the file as
 // it was when anything before the rename fails.
