@@ -53,6 +53,8 @@ void jpeg_meldung(j_common_ptr info, int stufe) {
 
 void jpeg_still(j_common_ptr) {}
 
+constexpr long JPEG_SPEICHER = 1L << 30;  // 100 megapixels progressive need some 600 MB
+
 struct JpegLauf {
     jpeg_decompress_struct info;
     JpegFehler fehler;
@@ -75,6 +77,11 @@ bool jpeg_dekodieren(JpegLauf* lauf, const unsigned char* daten, unsigned long l
         return false;
     }
     jpeg_create_decompress(&lauf->info);
+    // A progressive file keeps every coefficient before the first row comes
+    // out, and its header alone decides how many: a few hundred broken bytes
+    // claiming 65500 x 65500 pixels would take some 12 GB. Above the limit
+    // libjpeg fails ("backing store not supported") instead of allocating.
+    lauf->info.mem->max_memory_to_use = JPEG_SPEICHER;
     jpeg_mem_src(&lauf->info, daten, laenge);
     jpeg_read_header(&lauf->info, TRUE);
 

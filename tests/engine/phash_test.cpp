@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QRandomGenerator>
@@ -6,6 +7,7 @@
 #include <libheif/heif.h>
 
 #include <cmath>
+#include <sys/resource.h>
 #include <numbers>
 
 #include "engine/fehler.h"
@@ -228,6 +230,33 @@ TEST_F(Phash, GedrehtMitPassenderAusrichtungWieAufrecht) {
             EXPECT_LE(test::bit_abstand(h, index::_phash(pfad)), 2) << pfad.toStdString();
         }
     }
+}
+
+TEST_F(Phash, RiesenmassImKopfNimmtKeineGigabytes) {
+    // A progressive JPEG of a few hundred bytes whose frame header claims
+    // 22000 x 22000 pixels: libjpeg would hold every coefficient of that
+    // (about 1.4 GB; at 65500 x 65500 some 12 GB) before the first row.
+    QImage klein(16, 16, QImage::Format_RGB32);
+    klein.fill(Qt::gray);
+    QBuffer puffer;
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter schreiber(&puffer, "jpeg");
+    schreiber.setProgressiveScanWrite(true);
+    ASSERT_TRUE(schreiber.write(klein));
+    QByteArray d = puffer.data();
+    const qsizetype sof = d.indexOf("\xFF\xC2");
+    ASSERT_GT(sof, 0);
+    const int n = 22000;
+    for (int k : {5, 7}) {
+        d[sof + k] = static_cast<char>(n >> 8);
+        d[sof + k + 1] = static_cast<char>(n & 0xFF);
+    }
+    const QString pfad = p(QStringLiteral("riesig.jpg"));
+    test::datei_schreiben(pfad, d);
+    EXPECT_THROW(index::_graubild(pfad), UngueltigFehler);
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    EXPECT_LT(r.ru_maxrss / 1024, 1024) << "MB at the peak";
 }
 
 TEST_F(Phash, KaputteDateienEndenMitFehler) {
