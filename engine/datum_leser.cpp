@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "crashlog/absturz.h"
 #include "engine/exif.h"
 #include "engine/fortschritt.h"
 #include "engine/qt_hauptthread.h"
@@ -44,7 +45,7 @@ std::vector<DatumErgebnis> _daten_lesen(const std::vector<const MedienDatei*>& s
     } else {
         std::vector<std::thread> pool;
         pool.reserve(static_cast<size_t>(n));
-        for (int t = 0; t < n; ++t) pool.emplace_back(arbeiten);
+        for (int t = 0; t < n; ++t) pool.emplace_back([&] { absturz::bewachen(arbeiten); });
         for (std::thread& t : pool) t.join();
     }
     if (fehler) std::rethrow_exception(fehler);
