@@ -1,15 +1,15 @@
-// Start-up of the photo organizer.
+// Start-up of the photo organizer: the crash log first, then the parts of the
+// program in the order they rely on each other, then the window.
 
-#include <QJsonValue>
-
-#include <cstdio>
-
+#include "app/shell/produkt.h"
+#include "app/start/start.h"
 #include "crashlog/absturz.h"
-#include "engine/index.h"
-#include "languages/sprache.h"
+#include "engine/bildgrenze.h"
+#include "engine/exif.h"
+#include "engine/konstanten.h"
 #include "platform/plattform.h"
 
-int main() {
+int main(int argc, char** argv) {
     using namespace zv;
     const QString ordner = platform::programm_ordner();
     // Before anything can create the new per-user folder, the crash log included.
@@ -18,18 +18,13 @@ int main() {
     absturz::init(ordner);
     absturz::einschalten();
     return absturz::haupt([&] {
+        // Image libraries on this thread, before any worker reads a picture.
+        index::exiv2_einrichten();
+        index::bildgrenze_anheben();
         index::init(ordner);
-        try {
-            index::Verbindung con = index::connect();
-            const QString code = index::einstellung(con, QStringLiteral("sprache")).toString();
-            sprache::setzen(code.isEmpty() ? sprache::system() : code);
-        } catch (const Fehler& f) {
-            std::fprintf(stderr, "%s\n", f.what());
-            return 1;
-        }
-        std::printf("Zentavio Photo Organizer: the catalogue is ready at %s.\n"
-                    "The main window does not exist yet; there is nothing more to show.\n",
-                    index::DB_PFAD.toLocal8Bit().constData());
-        return 0;
+        // From here on every log entry names the version.
+        absturz::version = app::VERSION;
+        app::STORE = app::_als_paket();
+        return app::main(argc, argv);
     });
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/bildgrenze.h"
 #include "engine/exif.h"
 #include "engine/fehler.h"
 #include "platform/pfad.h"
@@ -231,9 +232,7 @@ _Graubild heif_grau(const QString& pfad, const QByteArray& daten) {
 // ---- everything else through Qt ----
 
 _Graubild qt_grau(const QString& pfad, const QByteArray& daten) {
-    static std::once_flag einmal;
-    // Qt refuses images above 256 MB by default; a 50-megapixel photo with 16 bits per channel needs 400.
-    std::call_once(einmal, [] { QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), 512)); });
+    bildgrenze_anheben();
 
     QBuffer puffer;
     puffer.setData(daten);

@@ -627,6 +627,19 @@ constexpr TextPaar EN_ZEILEN[] = {
      "{n} photos"},
     {"✂ {was} ausgeschnitten – Rechtsklick auf den Zielordner → „hier einfügen“ · Esc bricht ab",
      "✂ {was} cut – right-click the target folder → “paste here” · Esc cancels"},
+    // The program's own keys, after the 310: texts of mended faults.
+    {"Mehrseitige oder animierte Bilder lassen sich nicht drehen",
+     "Multi-page or animated images cannot be rotated"},
+    {"TIFF in diesem Farbmodell lässt sich nicht verlustfrei drehen",
+     "A TIFF in this color model cannot be rotated losslessly"},
+    {"Papierkorb nicht möglich: {grund}",
+     "Cannot move to the Recycle Bin: {grund}"},
+    {"Dort liegt inzwischen eine andere Datei: {pfad}",
+     "Another file is now at that location: {pfad}"},
+    {"Ordner nicht erreichbar: {pfad}",
+     "Folder not reachable: {pfad}"},
+    {"Ungültiger Bildabdruck „{wert}“ bei {pfad}",
+     "Invalid image fingerprint “{wert}” for {pfad}"},
 };
 
 }  // namespace

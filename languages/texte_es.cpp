@@ -627,6 +627,19 @@ constexpr TextPaar ES_ZEILEN[] = {
      "{n} fotos"},
     {"✂ {was} ausgeschnitten – Rechtsklick auf den Zielordner → „hier einfügen“ · Esc bricht ab",
      "✂ {was} cortado – clic derecho en la carpeta de destino → «pegar aquí» · Esc cancela"},
+    // The program's own keys, after the 310: texts of mended faults.
+    {"Mehrseitige oder animierte Bilder lassen sich nicht drehen",
+     "Las imágenes de varias páginas o animadas no se pueden girar"},
+    {"TIFF in diesem Farbmodell lässt sich nicht verlustfrei drehen",
+     "Un TIFF con este modelo de color no se puede girar sin pérdidas"},
+    {"Papierkorb nicht möglich: {grund}",
+     "No se puede mover a la Papelera: {grund}"},
+    {"Dort liegt inzwischen eine andere Datei: {pfad}",
+     "Ahora hay otro archivo allí: {pfad}"},
+    {"Ordner nicht erreichbar: {pfad}",
+     "Carpeta no accesible: {pfad}"},
+    {"Ungültiger Bildabdruck „{wert}“ bei {pfad}",
+     "Huella de imagen no válida «{wert}» en {pfad}"},
 };
 
 }  // namespace

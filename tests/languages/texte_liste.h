@@ -1,5 +1,5 @@
 #pragma once
-// The 310 German keys in table order, kept apart from the tables so that a key changed there
+// The 310 German keys in table order and the program's own keys after them, kept apart from the tables so that a key changed there
 // shows up, and the rows whose English and Spanish wording is fixed because other code and
 // stored folder names rely on it.
 
@@ -318,6 +318,16 @@ inline constexpr const char* SCHLUESSEL[] = {
     "1 Bild",
     "{n} Bilder",
     "✂ {was} ausgeschnitten – Rechtsklick auf den Zielordner → „hier einfügen“ · Esc bricht ab",
+};
+
+// The program's own keys, appended after the 310 in this order.
+inline constexpr const char* EIGENE[] = {
+    "Mehrseitige oder animierte Bilder lassen sich nicht drehen",
+    "TIFF in diesem Farbmodell lässt sich nicht verlustfrei drehen",
+    "Papierkorb nicht möglich: {grund}",
+    "Dort liegt inzwischen eine andere Datei: {pfad}",
+    "Ordner nicht erreichbar: {pfad}",
+    "Ungültiger Bildabdruck „{wert}“ bei {pfad}",
 };
 
 struct Vorgabe {

@@ -79,7 +79,9 @@ TEST_F(Texte, BeideTabellenHabenGenauDieErwartetenSchluessel) {
     QStringList erwartet;
     for (const char* k : sprache::pruefung::SCHLUESSEL) erwartet.append(q(k));
     ASSERT_EQ(erwartet.size(), 310);
-    ASSERT_EQ(QSet<QString>(erwartet.begin(), erwartet.end()).size(), 310);
+    // The program's own keys follow the 310, never among them.
+    for (const char* k : sprache::pruefung::EIGENE) erwartet.append(q(k));
+    ASSERT_EQ(QSet<QString>(erwartet.begin(), erwartet.end()).size(), erwartet.size());
     const QSet<QString> soll(erwartet.begin(), erwartet.end());
 
     for (const Sprachtabelle& tab : TABELLEN) {

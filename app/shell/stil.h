@@ -1,0 +1,15 @@
+#pragma once
+// The style sheets. STIL is applied to the whole application before the first
+// window exists; single widgets add their own sheets on top.
+
+#include <QString>
+
+namespace zv::app {
+
+extern const QString STIL;
+// Buttons that destroy or mark many files at once.
+extern const QString GEFAHR;
+// The delete field's sheet; its one "%s" takes the field's background.
+extern const QString LOESCHFELD_STIL;
+
+}  // namespace zv::app

@@ -1,0 +1,49 @@
+#include "app/start/start.h"
+
+#include <QIcon>
+#include <QJsonValue>
+
+#include "app/shell/dunkle_titelleiste.h"
+#include "app/shell/stil.h"
+#include "app/start/fenster.h"
+#include "crashlog/absturz.h"
+#include "crashlog/anwendung.h"
+#include "engine/einstellungen.h"
+#include "engine/katalog.h"
+#include "engine/konstanten.h"
+#include "languages/sprache.h"
+#include "platform/gui/desktop.h"
+#include "platform/pfad.h"
+
+namespace zv::app {
+
+namespace {
+
+// The stored language, or the desktop's when none is stored (absent, empty or false).
+QString sprache_beim_start() {
+    index::Verbindung con = index::connect();
+    const QJsonValue wert = index::einstellung(con, QStringLiteral("sprache"));
+    const QString code = wert.isString() ? wert.toString() : QString();
+    return code.isEmpty() ? sprache::system() : code;
+}
+
+}  // namespace
+
+int main(int& argc, char** argv) {
+    platform::gui::kennung_setzen(QString::fromLatin1(KENNUNG));
+    absturz::Anwendung anwendung(argc, argv);
+    // Inside, so the crash dialog can still be shown: the application object outlives the error.
+    const int code = absturz::haupt([&] {
+        anwendung.setStyleSheet(STIL);
+        anwendung.setWindowIcon(QIcon(pfad::verbinden(index::PROGRAMM_ORDNER, QStringLiteral("morvellan.ico"))));
+        auto* titelleiste = new DunkleTitelleiste(&anwendung);
+        titelleiste->setObjectName(QStringLiteral("_titelleiste"));
+        anwendung.installEventFilter(titelleiste);
+        fenster_oeffnen(sprache_beim_start());
+        return QApplication::exec();
+    });
+    _aufraeumen();
+    return code;
+}
+
+}  // namespace zv::app
