@@ -54,9 +54,9 @@ Versionstupel version_tupel(const QJsonValue& v) {
     if (!v.isDouble()) return {0};
     const QVariant zahl = v.toVariant();
     if (zahl.typeId() != QMetaType::Double) return version_tupel(QString::number(zahl.toLongLong()));
-    // A real number as it is usually written: 2.0 stays "2.0", 1e+16 does not parse.
-    QString text = QString::number(zahl.toDouble(), 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.') && !text.contains(u'e')) text += QStringLiteral(".0");
+    // A real number as it is usually written (1.1); 1e+16 does not parse. A whole
+    // number written "2.0" reaches us from the JSON reader as the whole number 2.
+    const QString text = QString::number(zahl.toDouble(), 'g', QLocale::FloatingPointShortest);
     return version_tupel(text);
 }
 
