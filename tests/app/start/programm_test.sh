@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The real program on a virtual X display: its window title in the language of
+# the setting or the desktop, the dark title-bar property, and the crash path
+# (a catalogue that cannot be opened shows the crash dialog and ends with 1).
+set -euo pipefail
+programm=$1
+source "$(dirname "$0")/../../hilfen/umgebung.sh"
+for werkzeug in Xvfb xdotool xprop sqlite3; do
+  command -v "$werkzeug" >/dev/null || { echo "$werkzeug is missing (debian-pakete.txt)"; exit 1; }
+done
+
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+pid=
+trap 'kill $pid $xvfb 2>/dev/null || true; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -1 "$tmp/display")
+unset QT_QPA_PLATFORM
+
+# Starts the program with the given environment and waits for its first window.
+starten() {
+  env "$@" "$programm" >>"$tmp/programm.log" 2>&1 &
+  pid=$!
+  fenster=
+  for _ in $(seq 200); do
+    fenster=$(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null | head -1) || true
+    [ -n "$fenster" ] && break
+    sleep 0.1
+  done
+  [ -n "$fenster" ] || { echo "no window"; cat "$tmp/programm.log"; exit 1; }
+}
+
+# The window's title and its dark title-bar property, then the program stops.
+pruefen() {
+  local titel=$1
+  shift
+  starten "$@"
+  xprop -id "$fenster" _NET_WM_NAME | grep -qF "= \"$titel\"" ||
+    { echo "title: $(xprop -id "$fenster" _NET_WM_NAME), expected $titel"; exit 1; }
+  xprop -id "$fenster" _GTK_THEME_VARIANT | grep -qF '= "dark"' ||
+    { echo "no dark title bar: $(xprop -id "$fenster" _GTK_THEME_VARIANT)"; exit 1; }
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+
+pruefen "Zentavio Vazaderevudar" LANG=C.UTF-8 LANGUAGE=de
+[ -f "$db" ] || { echo "no catalogue"; exit 1; }
+pruefen "Zentavio Photo Organizer" LANG=C.UTF-8 LANGUAGE=en
+pruefen "Zentavio Photo Organizer" LANG=C.UTF-8 LANGUAGE=fr
+sqlite3 "$db" "INSERT OR REPLACE INTO settings(key, value) VALUES('sprache', '\"es\"')"
+pruefen "Zentavio Organizador de fotos" LANG=C.UTF-8 LANGUAGE=de
+
+# The crash path: the catalogue's place is taken by a folder.
+daten=$(dirname "$db")
+rm -rf "$daten"
+mkdir -p "$db"
+starten LANG=C.UTF-8 LANGUAGE=de
+xprop -id "$fenster" _NET_WM_NAME | grep -qF '= "Zentavio Photo Organizer"' || { echo "no crash dialog"; exit 1; }
+xdotool key --window "$fenster" Return 2>/dev/null || true
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" = 1 ] || { echo "exit code $status, expected 1"; exit 1; }
+eintraege=$(grep -c '^===== ' "$daten/absturz.log")
+[ "$eintraege" = 1 ] || { echo "$eintraege log entries, expected 1"; cat "$daten/absturz.log"; exit 1; }
+grep -q '^===== .* · Version 1\.0\.5 · ' "$daten/absturz.log" || { echo "the entry names no version"; cat "$daten/absturz.log"; exit 1; }
+grep -q 'KatalogFehler' "$daten/absturz.log" || { echo "the entry does not name the error"; exit 1; }
+echo ok
