@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program on a virtual X display: its window title in the language of
-# the setting or the desktop, the dark title-bar property, and the crash path
+# the setting or the desktop, the dark title-bar property, the icon, and the crash path
 # (a catalogue that cannot be opened shows the crash dialog and ends with 1).
 set -euo pipefail
 programm=$1
@@ -40,6 +40,8 @@ pruefen() {
     { echo "title: $(xprop -id "$fenster" _NET_WM_NAME), expected $titel"; exit 1; }
   xprop -id "$fenster" _GTK_THEME_VARIANT | grep -qF '= "dark"' ||
     { echo "no dark title bar: $(xprop -id "$fenster" _GTK_THEME_VARIANT)"; exit 1; }
+  # The icon beside the program was found and read.
+  xprop -id "$fenster" _NET_WM_ICON | grep -qF 'Icon (32 x 32)' || { echo "no window icon"; exit 1; }
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
