@@ -28,6 +28,7 @@
 #include "app/shell/konstanten.h"
 #include "app/shell/laufbalken.h"
 #include "app/shell/stil.h"
+#include "languages/texte.h"
 #include "tests/app/shell/lauf.h"
 
 using namespace zv;
@@ -94,6 +95,14 @@ private slots:
         QCOMPARE(app::QUELLE_FARBE.value(QStringLiteral("exif")), app::GRUEN);
         QCOMPARE(app::AEHNLICHKEIT.first().second, 0);
         QCOMPARE(app::AEHNLICHKEIT.last().second, 9);
+        // The labels are translated where they are shown, so both tables must know them.
+        QStringList labels = app::QUELLE_TEXT.values();
+        for (const auto& [label, abstand] : app::AEHNLICHKEIT) labels.append(label);
+        for (const auto tabelle : {sprache::_EN(), sprache::_ES()}) {
+            QStringList schluessel;
+            for (const auto& z : tabelle) schluessel.append(QString::fromUtf8(z.de));
+            for (const QString& l : labels) QVERIFY2(schluessel.contains(l), qPrintable(l));
+        }
         for (const QString& f : {app::BG, app::BAR, app::PANEL, app::CARD, app::LINE, app::TXT, app::MUT, app::ACC,
                                  app::BLUE, app::RED, app::GRUEN})
             QVERIFY2(QRegularExpression(QStringLiteral("^#[0-9a-f]{6}$")).match(f).hasMatch(), qPrintable(f));
