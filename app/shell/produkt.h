@@ -28,7 +28,7 @@ bool _als_paket();
 extern bool STORE;
 
 // The comparison key of a version: its dot-separated numbers in order, or {0}
-// when any piece is not a whole number. Keys compare element by element, and a
+// when any part is not a whole number. Keys compare element by element, and a
 // prefix is smaller ("1.0" < "1.0.0").
 using Versionstupel = QList<qint64>;
 Versionstupel version_tupel(const QString& v);
