@@ -3,6 +3,7 @@
 # the setting or the desktop, the dark title-bar property, the icon, and the crash path
 # (a catalogue that cannot be opened shows the crash dialog and ends with 1).
 set -euo pipefail
+trap 'echo "failed at line $LINENO"' ERR
 programm=$1
 source "$(dirname "$0")/../../hilfen/umgebung.sh"
 for werkzeug in Xvfb xdotool xprop sqlite3; do
@@ -64,7 +65,7 @@ status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" = 1 ] || { echo "exit code $status, expected 1"; exit 1; }
-eintraege=$(grep -c '^===== ' "$daten/absturz.log")
+eintraege=$(grep -c '^===== ' "$daten/absturz.log" || true)
 [ "$eintraege" = 1 ] || { echo "$eintraege log entries, expected 1"; cat "$daten/absturz.log"; exit 1; }
 grep -q '^===== .* · Version 1\.0\.5 · ' "$daten/absturz.log" || { echo "the entry names no version"; cat "$daten/absturz.log"; exit 1; }
 grep -q 'KatalogFehler' "$daten/absturz.log" || { echo "the entry does not name the error"; exit 1; }
