@@ -1,6 +1,6 @@
 #include "phone/holen.h"
 
-#include "engine/fehler.h"
+#include "engine/bewegen.h"
 #include "engine/katalog.h"
 #include "engine/monatsordner.h"
 #include "languages/sprache.h"
@@ -93,8 +93,7 @@ HandyErgebnis holen(const QString& kennung, const index::Fortschritt& fortschrit
         const GeraetDatei& d = *neue[i];
         melden(phase_kopieren, static_cast<qint64>(i + 1), static_cast<qint64>(neue.size()));
         const QString ordner_hier = zielordner_fuer(erg.ziel, d);
-        if (const int e = platform::ordner_anlegen(ordner_hier))
-            throw DateisystemFehler(platform::fehlertext(e) + QStringLiteral(": ") + pfad::nativ(ordner_hier));
+        if (const int e = platform::ordner_anlegen(ordner_hier)) index::_os_fehler(e, ordner_hier);
         const QString name_hier = _sicherer_name(d.name);
         QString ziel = pfad::verbinden(ordner_hier, name_hier);
         if (!pfad::liegt_in(ziel, erg.ziel)) {  // cannot happen with safe names; never write elsewhere

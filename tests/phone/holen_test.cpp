@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/fehler.h"
 #include "engine/fortschritt.h"
 #include "phone/holen.h"
 #include "tests/phone/handy_umgebung.h"
@@ -232,7 +233,7 @@ TEST_F(Holen, AbgezogenNachZweiVonZehnEndetNachEinerWartezeit) {
     EXPECT_EQ(ledger().size(), 2u);
 }
 
-TEST_F(Holen, FehlerDerSchichtErreichenDenAufrufer) {
+TEST_F(Holen, FehlerBeendenDenLauf) {
     schicht.wurzel_wirft = true;
     EXPECT_THROW(handy::holen(QStringLiteral("::pixel")), std::runtime_error);
     schicht.wurzel_wirft = false;
@@ -240,6 +241,12 @@ TEST_F(Holen, FehlerDerSchichtErreichenDenAufrufer) {
     FalscheGeraete::datei(g, "DCIM/1.jpg");
     g->wirft_ordner = true;
     EXPECT_THROW(handy::holen(QStringLiteral("::pixel")), std::runtime_error);
+    g->wirft_ordner = false;
+    // A file where the import folder should be: the folder cannot be made.
+    datei_schreiben(import_ordner(QStringLiteral("Pixel")), "lokal");
+    EXPECT_THROW(handy::holen(QStringLiteral("::pixel")), zv::Fehler);
+    EXPECT_EQ(datei_lesen(import_ordner(QStringLiteral("Pixel"))), "lokal");
+    EXPECT_TRUE(ledger().empty());
 }
 
 }  // namespace
