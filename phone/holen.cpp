@@ -93,13 +93,13 @@ HandyErgebnis holen(const QString& kennung, const index::Fortschritt& fortschrit
         const GeraetDatei& d = *neue[i];
         melden(phase_kopieren, static_cast<qint64>(i + 1), static_cast<qint64>(neue.size()));
         const QString ordner_hier = zielordner_fuer(erg.ziel, d);
-        if (const int e = platform::ordner_anlegen(ordner_hier)) index::_os_fehler(e, ordner_hier);
         const QString name_hier = _sicherer_name(d.name);
         QString ziel = pfad::verbinden(ordner_hier, name_hier);
         if (!pfad::liegt_in(ziel, erg.ziel)) {  // cannot happen with safe names; never write elsewhere
             erg.fehler << d.name;
             continue;
         }
+        if (const int e = platform::ordner_anlegen(ordner_hier)) index::_os_fehler(e, ordner_hier);
         const auto da = platform::datei_info(ziel);
         if (da && da->ist_datei && d.size != 0 && da->size == d.size) {
             handy_merken(con, kennung, _import_pfad(d), d.size);
