@@ -40,6 +40,9 @@ QString zielordner_fuer(const QString& ziel, const GeraetDatei& d) {
 bool _warten(const platform::GeraetKopie& kopie, const QString& pfad, qint64 groesse, const index::Abbruch* abbruch) {
     Uhr& u = uhr();
     const double frist = u.jetzt() + 60 + static_cast<double>(groesse) / 2000000.0;
+    // Most photos are copied within the first interval: a layer that can tell
+    // the end of a copy spares the blind sleep of every file.
+    kopie.abwarten(0.2);
     while (u.jetzt() < frist && !gesetzt(abbruch)) {
         switch (kopie.stand()) {
             case platform::GeraetKopie::Stand::laeuft: break;

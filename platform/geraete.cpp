@@ -1,9 +1,9 @@
 #include "platform/geraete.h"
 
-#include <QFile>
-
 #include <algorithm>
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -74,21 +74,37 @@ private:
 
 class DateisystemKopie : public GeraetKopie {
 public:
-    DateisystemKopie(const QString& von, const QString& nach) : stand_(std::make_shared<std::atomic<Stand>>(Stand::laeuft)) {
+    DateisystemKopie(const QString& von, const QString& nach) : zustand_(std::make_shared<Zustand>()) {
         // The thread owns copies of everything it touches: it may outlive the caller's wait.
-        std::thread([von, nach, stand = stand_] {
+        std::thread([von, nach, z = zustand_] {
             Stand ende = Stand::gescheitert;
             try {
                 if (kopieren(von, nach) == 0) ende = Stand::fertig;
             } catch (...) {
             }
-            stand->store(ende);
+            std::lock_guard sperre(z->mutex);
+            z->stand = ende;
+            z->geendet.notify_all();
         }).detach();
     }
-    Stand stand() const override { return stand_->load(); }
+    Stand stand() const override {
+        std::lock_guard sperre(zustand_->mutex);
+        return zustand_->stand;
+    }
+    Stand abwarten(double hoechstens) const override {
+        std::unique_lock sperre(zustand_->mutex);
+        zustand_->geendet.wait_for(sperre, std::chrono::duration<double>(hoechstens),
+                                   [&] { return zustand_->stand != Stand::laeuft; });
+        return zustand_->stand;
+    }
 
 private:
-    std::shared_ptr<std::atomic<Stand>> stand_;
+    struct Zustand {
+        std::mutex mutex;
+        std::condition_variable geendet;
+        Stand stand = Stand::laeuft;
+    };
+    std::shared_ptr<Zustand> zustand_;
 };
 
 class OrdnerGeraete : public Geraeteschicht {

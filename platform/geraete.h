@@ -43,6 +43,12 @@ public:
     virtual ~GeraetKopie() = default;
     // fertig only once the whole file lies under its final name.
     virtual Stand stand() const = 0;
+    // Returns the state once the copy has ended, at the latest after
+    // `hoechstens` seconds; a layer that cannot tell returns the state at once.
+    virtual Stand abwarten(double hoechstens) const {
+        (void)hoechstens;
+        return stand();
+    }
 };
 
 class Geraeteschicht {

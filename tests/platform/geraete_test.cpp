@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -31,8 +30,9 @@ void PrintTo(const Gesehen& g, std::ostream* os) {
 }
 
 platform::GeraetKopie::Stand abwarten(const platform::GeraetKopie& k) {
-    for (int i = 0; i < 500 && k.stand() == platform::GeraetKopie::Stand::laeuft; ++i) QThread::msleep(10);
-    return k.stand();
+    const auto stand = k.abwarten(10);
+    EXPECT_EQ(stand, k.stand());
+    return stand;
 }
 
 TEST(Geraeteschicht, EingehaengteGeraeteAusGvfsUndMounttabelle) {
