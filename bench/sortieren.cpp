@@ -5,6 +5,7 @@
 #include <QJsonArray>
 
 #include "bench/befehl.h"
+#include "engine/aktionen_intern.h"
 #include "engine/index.h"
 
 namespace zv::bench {

@@ -1,9 +1,9 @@
-#include "engine/abfragen.h"
+#include "engine/abfragen_intern.h"
 
 #include <QHash>
 
 #include "engine/katalog.h"
-#include "engine/konstanten.h"
+#include "engine/konstanten_intern.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
 

@@ -1,4 +1,4 @@
-#include "engine/aktionen.h"
+#include "engine/aktionen_intern.h"
 
 #include <QDateTime>
 

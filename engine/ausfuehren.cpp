@@ -1,8 +1,9 @@
 #include "engine/ausfuehren.h"
 
-#include "engine/bewegen.h"
+#include "engine/aktionen_intern.h"
+#include "engine/bewegen_intern.h"
 #include "engine/fehler.h"
-#include "engine/identitaet.h"
+#include "engine/identitaet_intern.h"
 #include "engine/katalog.h"
 #include "engine/marken.h"
 #include "platform/dateien.h"

@@ -1,4 +1,4 @@
-#include "engine/bewegen.h"
+#include "engine/bewegen_intern.h"
 
 #include <cerrno>
 

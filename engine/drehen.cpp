@@ -1,4 +1,4 @@
-#include "engine/drehen.h"
+#include "engine/drehen_intern.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -20,9 +20,10 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include "engine/aktionen_intern.h"
 #include "engine/exif.h"
 #include "engine/fehler.h"
-#include "engine/jpeg_drehen.h"
+#include "engine/jpeg_drehen_intern.h"
 #include "engine/katalog.h"
 #include "engine/konstanten.h"
 #include "engine/thumbs.h"

@@ -1,4 +1,4 @@
-#include "engine/gruppen.h"
+#include "engine/gruppen_intern.h"
 
 #include <QHash>
 #include <QSet>
@@ -9,9 +9,9 @@
 #include <numeric>
 
 #include "engine/fehler.h"
-#include "engine/identitaet.h"
+#include "engine/identitaet_intern.h"
 #include "engine/katalog.h"
-#include "engine/rang.h"
+#include "engine/rang_intern.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
 

@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <cmath>
 
-#include "engine/begleiter.h"
+#include "engine/aktionen_intern.h"
+#include "engine/begleiter_intern.h"
 #include "engine/einstellungen.h"
 #include "engine/fehler.h"
 #include "engine/katalog.h"

@@ -1,4 +1,4 @@
-#include "engine/medien.h"
+#include "engine/medien_intern.h"
 
 #include "engine/fortschritt.h"
 #include "engine/konstanten.h"

@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/aktionen.h"
-#include "engine/bewegen.h"
+#include "engine/aktionen_intern.h"
+#include "engine/bewegen_intern.h"
 #include "engine/fehler.h"
-#include "engine/fertig.h"
+#include "engine/fertig_intern.h"
 #include "engine/katalog.h"
 #include "engine/ordnerliste.h"
 #include "languages/sprache.h"

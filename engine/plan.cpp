@@ -1,13 +1,13 @@
-#include "engine/plan.h"
+#include "engine/plan_intern.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
-#include "engine/begleiter.h"
-#include "engine/identitaet.h"
-#include "engine/konstanten.h"
-#include "engine/monatsordner.h"
+#include "engine/begleiter_intern.h"
+#include "engine/identitaet_intern.h"
+#include "engine/konstanten_intern.h"
+#include "engine/monatsordner_intern.h"
 #include "engine/ordnerliste.h"
 #include "platform/pfad.h"
 

@@ -1,4 +1,4 @@
-#include "engine/rang.h"
+#include "engine/rang_intern.h"
 
 #include <algorithm>
 

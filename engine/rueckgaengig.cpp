@@ -1,4 +1,4 @@
-#include "engine/rueckgaengig.h"
+#include "engine/rueckgaengig_intern.h"
 
 #include <QFile>
 #include <QSet>
@@ -9,8 +9,9 @@
 
 #include <unistd.h>
 
-#include "engine/bewegen.h"
-#include "engine/drehen.h"
+#include "engine/aktionen_intern.h"
+#include "engine/bewegen_intern.h"
+#include "engine/drehen_intern.h"
 #include "engine/einstellungen.h"
 #include "engine/fehler.h"
 #include "engine/katalog.h"

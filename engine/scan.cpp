@@ -1,4 +1,4 @@
-#include "engine/scan.h"
+#include "engine/scan_intern.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -9,9 +9,10 @@
 
 #include "engine/einstellungen.h"
 #include "engine/katalog.h"
-#include "engine/medien.h"
+#include "engine/medien_intern.h"
 #include "engine/quell_bereich.h"
 #include "engine/quellen.h"
+#include "engine/zeit_intern.h"
 #include "engine/ziel_lesen.h"
 #include "languages/sprache.h"
 #include "platform/dateiinfo.h"

@@ -1,4 +1,4 @@
-#include "engine/thumbs.h"
+#include "engine/thumbs_intern.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-#include "engine/abfragen.h"
+#include "engine/abfragen_intern.h"
 #include "engine/katalog.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"

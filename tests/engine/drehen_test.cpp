@@ -10,11 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/aktionen.h"
-#include "engine/drehen.h"
+#include "engine/aktionen_intern.h"
+#include "engine/drehen_intern.h"
 #include "engine/exif.h"
 #include "engine/fehler.h"
-#include "engine/jpeg_drehen.h"
+#include "engine/jpeg_drehen_intern.h"
 #include "engine/katalog.h"
 #include "engine/thumbs.h"
 #include "platform/dateiinfo.h"

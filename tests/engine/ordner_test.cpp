@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "engine/aktionen.h"
+#include "engine/aktionen_intern.h"
 #include "engine/einstellungen.h"
 #include "engine/fehler.h"
 #include "engine/fertig.h"
