@@ -48,6 +48,9 @@ QList<Datei> dateien(Verbindung& con, const QString& art, const std::optional<QS
 // The current records of the ids, in input order; unknown ids are dropped, repeats kept.
 QList<Datei> dateien_nach_id(Verbindung& con, const QList<qint64>& ids);
 
+// Every unsorted file of any kind, ordered by taken_at, then path.
+QList<Datei> alle_unsortierten(Verbindung& con);
+
 // The same test with the folder and the folder name of the active language
 // worked out once, for many files of one folder.
 class DirektPruefung {

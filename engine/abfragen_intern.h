@@ -1,6 +1,8 @@
 #pragma once
 // Pieces of the queries that only the engine and its tests use.
 
+#include <functional>
+
 #include "engine/abfragen.h"
 
 namespace zv::index {
@@ -17,6 +19,12 @@ FilterBedingung _filter(const QString& art, const Filter& filter);
 // the unsure-date folder (named in the active language) directly inside it.
 // Path text only: touches neither disk nor catalogue.
 bool _direkt_drin(const QString& pfad, const QString& ordner);
+
+// Runs `kopf` + "(?,?,…)" + ")" once per run of at most 500 ids (the last run
+// may be shorter), with the ids of the run as its values, and hands each
+// query to `zeilen` to read.
+void _je_500_ids(Verbindung& con, const char* kopf, const QList<qint64>& ids,
+                 const std::function<void(Abfrage&)>& zeilen);
 
 // The folded folder prefix of the folder view: ends in exactly one "/".
 QString _ordner_praefix(const QString& ordner);
