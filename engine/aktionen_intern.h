@@ -13,10 +13,6 @@ qint64 _batch_nummer(Verbindung& con);
 // Local time to the second, "YYYY-MM-DDTHH:MM:SS": the `ts` of every row one call writes.
 QString _zeitstempel();
 
-// Takes the catalogue's write lock before a step that changes the disk and
-// then the catalogue, so the catalogue write cannot fail for want of it.
-void _schreibsperre(Verbindung& con);
-
 // One log row. `file_id` is absent for a RAW companion, which has no catalogue row.
 void _protokollieren(Verbindung& con, qint64 batch_id, const QString& ts, const QString& op,
                      const QString& old_path, const QString& new_path, std::optional<qint64> file_id);

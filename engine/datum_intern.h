@@ -2,7 +2,6 @@
 // The readers behind klardatum; engine side only.
 
 #include "engine/datum.h"
-#include "engine/zeit_intern.h"
 
 namespace zv::index {
 

@@ -10,7 +10,7 @@
 
 #include "engine/fehler.h"
 #include "engine/identitaet_intern.h"
-#include "engine/katalog.h"
+#include "engine/katalog_intern.h"
 #include "engine/rang_intern.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
@@ -303,12 +303,7 @@ void _sha_nachholen(Verbindung& con, QList<Datei>& zeilen, int hoechstens) {
         con.commit();
     } catch (...) {
         // A failed write or commit must not leave the lock held.
-        if (eigene) {
-            try {
-                con.rollback();
-            } catch (...) {
-            }
-        }
+        if (eigene) _still_zurueckrollen(con);
         throw;
     }
     for (const auto& [i, sha] : neu) zeilen[i].sha256 = sha;

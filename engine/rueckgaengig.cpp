@@ -13,8 +13,8 @@
 #include "engine/bewegen_intern.h"
 #include "engine/drehen_intern.h"
 #include "engine/einstellungen.h"
-#include "engine/fehler.h"
-#include "engine/katalog.h"
+#include "engine/fehler_intern.h"
+#include "engine/katalog_intern.h"
 #include "engine/monatsordner.h"
 #include "languages/sprache.h"
 #include "platform/dateien.h"
@@ -92,10 +92,7 @@ void verschiebung(Verbindung& con, const Zeile& z, const QString& wurzel) {
         con.commit();
     } catch (...) {
         // Disk and catalogue must agree: the file returns to where its row says.
-        try {
-            con.rollback();
-        } catch (...) {
-        }
+        _still_zurueckrollen(con);
         try {
             _bewegen(z.old_path, z.new_path, false);
         } catch (...) {
@@ -127,7 +124,7 @@ void leere_entfernen(const QSet<QString>& leere) {
     const QSet<QString> unklar = sprache::alle(QStringLiteral("Datum unklar"));
     for (const QString& o : leere) {
         if (!ist_monatsordner(o) && !unklar.contains(pfad::basisname(o))) continue;
-        ::rmdir(QFile::encodeName(o).constData());  // removes nothing but an empty folder
+        platform::ordner_entfernen(o);  // removes nothing but an empty folder
     }
 }
 
@@ -183,10 +180,7 @@ Ergebnis rueckgaengig(Verbindung& con) {
                 throw UngueltigFehler(z.op);
         } catch (const std::exception& e) {
             // Nothing half-done of this row may ride along with a later commit.
-            try {
-                con.rollback();
-            } catch (...) {
-            }
+            _still_zurueckrollen(con);
             erg.fehler.append(_fehlerzeile(z.new_path, e));
             continue;
         }
