@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/datensaetze.h"
 #include "engine/exif.h"
 #include "engine/heif_kopf.h"
 #include "engine/konstanten_intern.h"
@@ -175,7 +176,7 @@ ExifWerte _exif_datum_aus(const QByteArray& inhalt) {
 DatumErgebnis klardatum(const QString& pfad, const QString& art, double mtime) {
     DatumErgebnis e;
     std::optional<QDateTime> dt;
-    if (art == u"image") {
+    if (art == ART_BILD) {
         try {
             const ExifWerte w = _exif_datum(pfad);
             dt = w.dt;
@@ -193,13 +194,13 @@ DatumErgebnis klardatum(const QString& pfad, const QString& art, double mtime) {
     }
     if (dt) {
         e.dt = *dt;
-        e.quelle = QStringLiteral("exif");
+        e.quelle = QUELLE_EXIF;
     } else if (const auto aus_name = datum_aus_name(pfad::basisname(pfad))) {
         e.dt = *aus_name;
-        e.quelle = QStringLiteral("name");
+        e.quelle = QUELLE_NAME;
     } else {
         e.dt = _ortszeit(mtime);
-        e.quelle = QStringLiteral("datei");
+        e.quelle = QUELLE_DATEI;
     }
     return e;
 }

@@ -180,7 +180,7 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
             mengen.verbinden(it.value(), i);
     }
 
-    if (art == u"image" && max_abstand > 0) {
+    if (art == ART_BILD && max_abstand > 0) {
         std::vector<int> mit;
         for (int i = 0; i < n; ++i)
             if (nutzbar(zeilen[i].phash)) mit.push_back(i);

@@ -33,7 +33,7 @@ struct Gruppe {
 // With `ordner`, only files inside that folder tree take part, and their
 // missing checksums are computed first (_sha_nachholen). Exact groups first,
 // then by the bytes that keeping only the best file frees, most first.
-QList<Gruppe> gruppen(Verbindung& con, const QString& art = QStringLiteral("image"), int max_abstand = 6,
+QList<Gruppe> gruppen(Verbindung& con, const QString& art = ART_BILD, int max_abstand = 6,
                       const QString& ordner = QString());
 
 }  // namespace zv::index

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/abfragen_intern.h"
+#include "engine/datensaetze.h"
 #include "engine/katalog.h"
 
 namespace zv::index {
@@ -25,12 +26,12 @@ QHash<qint64, QString> kopien(Verbindung& con) {
     };
     QHash<QString, QList<Zeile>> nach_sha;
     while (a.naechste())
-        nach_sha[a.text("sha256")].append({a.ganz("id"), a.text("status") == u"neu"});
+        nach_sha[a.text("sha256")].append({a.ganz("id"), a.text("status") == STATUS_NEU});
 
     QHash<qint64, QString> karte;
     for (const QList<Zeile>& gruppe : std::as_const(nach_sha)) {
         const bool sortiert = std::any_of(gruppe.begin(), gruppe.end(), [](const Zeile& z) { return !z.neu; });
-        const QString wert = sortiert ? QStringLiteral("sortiert") : QStringLiteral("doppelt");
+        const QString wert = sortiert ? KOPIE_SORTIERT : KOPIE_DOPPELT;
         for (const Zeile& z : gruppe)
             if (z.neu) karte.insert(z.id, wert);
     }

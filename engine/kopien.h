@@ -9,6 +9,10 @@ namespace zv::index {
 
 class Verbindung;
 
+// The values of the copies map.
+inline const QString KOPIE_SORTIERT = QStringLiteral("sortiert");
+inline const QString KOPIE_DOPPELT = QStringLiteral("doppelt");
+
 // File id -> "sortiert" (the same bytes already lie in the target) or
 // "doppelt" (copies only among unsorted files), for files with status "neu"
 // only. Built from the stored digests alone; reads, never writes.

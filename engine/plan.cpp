@@ -52,7 +52,7 @@ QList<PlanEintrag> plan(Verbindung& con, const QList<Datei>& dateien_, const QSt
     QList<PlanEintrag> aus;
 
     for (const Datei& f : dateien_) {
-        const bool unsicher = f.date_source == QStringLiteral("datei");
+        const bool unsicher = f.date_source == QUELLE_DATEI;
         const bool ohne_datum = unsicher || !datum_brauchbar(f.taken_at);
         const QString ordner = !monate      ? ziel
                                : ohne_datum ? pfad::verbinden(ziel, unklar)

@@ -11,6 +11,7 @@
 
 #include "engine/aktionen_intern.h"
 #include "engine/bewegen_intern.h"
+#include "engine/datensaetze.h"
 #include "engine/drehen_intern.h"
 #include "engine/einstellungen.h"
 #include "engine/fehler_intern.h"
@@ -25,8 +26,6 @@ namespace zv::index {
 
 namespace {
 
-const QString EINSORTIERT = QStringLiteral("einsortiert");
-const QString NEU = QStringLiteral("neu");
 // A move or copy to a drive with coarse file times (FAT keeps two seconds)
 // changes the time a little: the file is still the same.
 constexpr double MTIME_SPIEL = 2.0;
@@ -38,7 +37,7 @@ struct Zeile {
 };
 
 QString status_am_ort(const QString& wurzel, const QString& pfad) {
-    return pfad::liegt_in(pfad, wurzel) ? EINSORTIERT : NEU;
+    return pfad::liegt_in(pfad, wurzel) ? STATUS_EINSORTIERT : STATUS_NEU;
 }
 
 // What lies at `pfad` must still be the file the row `file_id` describes
