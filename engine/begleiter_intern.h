@@ -1,7 +1,9 @@
 #pragma once
-// Finding and placing RAW companions; engine side only.
+// RAW companions: files of the same folder and stem (compared folded) whose
+// extension is a RAW one. They are not catalogued; they travel with their file.
 
-#include "engine/begleiter.h"
+#include <QString>
+#include <QStringList>
 
 namespace zv::index {
 

@@ -24,7 +24,7 @@ struct DatumErgebnis {
 // Never fails: unreadable or damaged files fall through to the name and the file time.
 DatumErgebnis klardatum(const QString& pfad, const QString& art, double mtime);
 
-// The first valid date-time of _RE_DATUM in the name, or nothing.
+// The first valid date-time the date pattern finds in the name, or nothing.
 std::optional<QDateTime> datum_aus_name(const QString& name);
 
 // "YYYY-MM-DDTHH:MM:SS", whole seconds: the form the catalogue stores.

@@ -31,7 +31,7 @@ struct Gruppe {
 // for deletion. Images also join when their hashes differ in at most
 // `max_abstand` bits (0 or less: checksums only; videos: checksums only).
 // With `ordner`, only files inside that folder tree take part, and their
-// missing checksums are computed first (_sha_nachholen). Exact groups first,
+// missing checksums are computed first. Exact groups first,
 // then by the bytes that keeping only the best file frees, most first.
 QList<Gruppe> gruppen(Verbindung& con, const QString& art = ART_BILD, int max_abstand = 6,
                       const QString& ordner = QString());

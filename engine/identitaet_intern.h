@@ -1,7 +1,12 @@
 #pragma once
-// Digests and content comparison; engine side only.
+// Whether two files hold the same bytes: SHA-256 of a whole file, and a
+// comparison that looks at sizes before it reads anything.
 
-#include "engine/identitaet.h"
+#include <QString>
+
+#include <optional>
+
+#include "engine/fortschritt.h"
 
 namespace zv::index {
 

@@ -1,7 +1,12 @@
 #pragma once
-// The steps of the perceptual hash; engine side only.
+// The 64-bit perceptual hash of an image: the signs of the lowest frequencies
+// of a 32 × 32 grey version against their median. Similar pictures (a reduced
+// or re-encoded copy) differ in few bits.
 
-#include "engine/phash.h"
+#include <QString>
+
+#include <array>
+
 #include "engine/graubild.h"
 
 namespace zv::index {
