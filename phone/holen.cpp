@@ -1,8 +1,9 @@
 #include "phone/holen.h"
 
-#include "engine/bewegen.h"
+#include "engine/fehler_intern.h"
 #include "engine/katalog.h"
 #include "engine/monatsordner.h"
+#include "engine/monatsordner_intern.h"
 #include "languages/sprache.h"
 #include "phone/finden_intern.h"
 #include "phone/geraete.h"
