@@ -22,6 +22,11 @@ QList<ArbeitsThread*>& alle() {
     return liste;
 }
 
+[[noreturn]] void sofort_beenden(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 }  // namespace
 
 ArbeitsThread::ArbeitsThread(const QString& name, index::Abbruch* abbruch) : QThread(nullptr), abbruch_(abbruch) {
@@ -48,11 +53,6 @@ bool laufende_beenden(int ms) {
     for (ArbeitsThread* t : laufend)
         if (!t->wait(frist)) alle_fertig = false;
     return alle_fertig;
-}
-
-void sofort_beenden(int code) {
-    std::fflush(nullptr);
-    std::_Exit(code);
 }
 
 int nach_der_schleife(int code, int ms) {

@@ -32,13 +32,10 @@ private:
 // in all. True when none runs any more.
 bool laufende_beenden(int ms);
 
-// Ends the process with `code` at once: no destructor runs, so a worker that
-// would not stop keeps everything it still uses until the process is gone.
-[[noreturn]] void sofort_beenden(int code);
-
 // The end of main: `code` when every worker stopped within `ms`, else the
-// process ends at once with `code` (a pass on a hung network share must not
-// keep the program alive for ever). Call while the application object lives.
+// process ends at once with `code`, running no destructor, so a worker that
+// would not stop keeps what it still uses (a pass on a hung network share must
+// not keep the program alive for ever). Call while the application object lives.
 int nach_der_schleife(int code, int ms = 5000);
 
 }  // namespace zv::app

@@ -27,8 +27,8 @@ std::optional<QByteArray> koerper_lesen(QNetworkReply& antwort) {
             antwort.abort();
         }
     };
-    QObject::connect(&antwort, &QNetworkReply::readyRead, lesen);
-    QEventLoop schleife;
+    QEventLoop schleife;  // also ends the connection to `lesen` with this function
+    QObject::connect(&antwort, &QNetworkReply::readyRead, &schleife, lesen);
     QObject::connect(&antwort, &QNetworkReply::finished, &schleife, &QEventLoop::quit);
     if (!antwort.isFinished()) schleife.exec();
     if (zu_gross || antwort.error() != QNetworkReply::NoError) return std::nullopt;
@@ -58,7 +58,7 @@ std::optional<QJsonObject> update_anfragen(const UpdateZiel& ziel) {
     if (ziel.adresse.scheme() != QStringLiteral("https")) return std::nullopt;
     QNetworkRequest anfrage(ziel.adresse);
     anfrage.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Zentavio/") + ziel.version);
-    // Restarted by every piece of data, so it bounds connecting and each wait.
+    // Restarted whenever data moves, so it bounds connecting and each wait.
     anfrage.setTransferTimeout(UPDATE_ZEITLIMIT_MS);
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
