@@ -25,7 +25,7 @@ public:
 signals:
     void fortschritt(const QString& text, int i, int n);
     // True when the pass ran to its end, false when it was cancelled.
-    void fertig(bool fertig);
+    void fertig(bool vollstaendig);
     // The pass stopped on an error, with its text; the crash log has the details.
     void gescheitert(const QString& text);
 
