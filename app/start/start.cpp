@@ -6,6 +6,7 @@
 #include "app/shell/dunkle_titelleiste.h"
 #include "app/shell/stil.h"
 #include "app/start/fenster.h"
+#include "app/workers/arbeits_thread.h"
 #include "crashlog/absturz.h"
 #include "crashlog/anwendung.h"
 #include "engine/einstellungen.h"
@@ -40,7 +41,8 @@ int main(int& argc, char** argv) {
         titelleiste->setObjectName(QStringLiteral("_titelleiste"));
         anwendung.installEventFilter(titelleiste);
         fenster_oeffnen(sprache_beim_start());
-        return QApplication::exec();
+        // Workers still running get their cancel flag and a bounded wait.
+        return nach_der_schleife(QApplication::exec());
     });
     _aufraeumen();
     return code;

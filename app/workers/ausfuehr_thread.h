@@ -1,0 +1,45 @@
+#pragma once
+// A sort run, off the GUI thread, on a catalogue connection of its own. It
+// cannot be cancelled.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "app/workers/arbeits_thread.h"
+#include "engine/ausfuehren.h"
+#include "engine/katalog.h"
+#include "engine/plan.h"
+
+namespace zv::app {
+
+class AusfuehrThread : public ArbeitsThread {
+    Q_OBJECT
+public:
+    using Aufruf = std::function<index::Ergebnis(index::Verbindung&, const QList<index::PlanEintrag>&, bool,
+                                                 const index::Schritte&)>;
+
+    // `aufruf` stands in for the execution in tests.
+    AusfuehrThread(QList<index::PlanEintrag> plan_, bool kopieren,
+                   Aufruf aufruf = [](index::Verbindung& con, const QList<index::PlanEintrag>& p, bool k,
+                                      const index::Schritte& s) { return index::ausfuehren(con, p, k, s); });
+
+    const QList<index::PlanEintrag> plan_;
+    const bool kopieren;
+
+signals:
+    void fortschritt(int i, int n);
+    void fertig(int ok, const QStringList& fehler);
+    // The run stopped on an error, with its text; the crash log has the details.
+    void gescheitert(const QString& text);
+
+protected:
+    void run() override;
+
+private:
+    Aufruf aufruf_;
+};
+
+}  // namespace zv::app
