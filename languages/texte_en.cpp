@@ -640,6 +640,10 @@ constexpr TextPaar EN_ZEILEN[] = {
      "Folder not reachable: {pfad}"},
     {"Ungültiger Bildabdruck „{wert}“ bei {pfad}",
      "Invalid image fingerprint “{wert}” for {pfad}"},
+    {"{host} ist gerade nicht erreichbar. Bitte später noch einmal versuchen.",
+     "{host} cannot be reached right now. Please try again later."},
+    {"{produkt}\nVersion {v}\n\nEin Programm von Zentavio\nFragen, Fehler und Ideen: {m}",
+     "{produkt}\nVersion {v}\n\nA program by Zentavio\nQuestions, bugs and ideas: {m}"},
 };
 
 }  // namespace

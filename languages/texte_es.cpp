@@ -640,6 +640,10 @@ constexpr TextPaar ES_ZEILEN[] = {
      "Carpeta no accesible: {pfad}"},
     {"Ungültiger Bildabdruck „{wert}“ bei {pfad}",
      "Huella de imagen no válida «{wert}» en {pfad}"},
+    {"{host} ist gerade nicht erreichbar. Bitte später noch einmal versuchen.",
+     "{host} no está disponible en este momento. Vuelve a intentarlo más tarde."},
+    {"{produkt}\nVersion {v}\n\nEin Programm von Zentavio\nFragen, Fehler und Ideen: {m}",
+     "{produkt}\nVersión {v}\n\nUn programa de Zentavio\nPreguntas, errores e ideas: {m}"},
 };
 
 }  // namespace
