@@ -328,6 +328,8 @@ inline constexpr const char* EIGENE[] = {
     "Dort liegt inzwischen eine andere Datei: {pfad}",
     "Ordner nicht erreichbar: {pfad}",
     "Ungültiger Bildabdruck „{wert}“ bei {pfad}",
+    "{host} ist gerade nicht erreichbar. Bitte später noch einmal versuchen.",
+    "{produkt}\nVersion {v}\n\nEin Programm von Zentavio\nFragen, Fehler und Ideen: {m}",
 };
 
 struct Vorgabe {
