@@ -64,23 +64,24 @@ QString feedback_betreff() { return PRODUKT() + u' ' + VERSION + QStringLiteral(
 QString feedback_text(const QString& system, const QString& system_version) {
     return t(QStringLiteral("Hallo Zentavio-Team,\n\n(Beschreibe hier den Fehler oder deine Idee – gern mit "
                             "Screenshot im Anhang.)\n\n")) +
-           QStringLiteral("---\n") + PRODUKT() + u' ' + VERSION + QStringLiteral(" · ") + system + QStringLiteral(" (") +
-           system_version + QStringLiteral(") · ") + sprache::aktiv() + u'\n';
+           QStringLiteral("---\n") + PRODUKT() + u' ' + VERSION + QStringLiteral(" · ") + system +
+           QStringLiteral(" (") + system_version + QStringLiteral(") · ") + sprache::aktiv() + u'\n';
 }
 
 QByteArray feedback_link(const QString& betreff, const QString& text) {
-    return QByteArrayLiteral("mailto:") + SUPPORT.toUtf8() + QByteArrayLiteral("?subject=") +
-           prozent_kodiert(betreff) + QByteArrayLiteral("&body=") + prozent_kodiert(text);
+    return QByteArrayLiteral("mailto:") + SUPPORT.toUtf8() + QByteArrayLiteral("?subject=") + prozent_kodiert(betreff) +
+           QByteArrayLiteral("&body=") + prozent_kodiert(text);
 }
 
 void feedback(QWidget* fenster) {
     // The system's own name stands where a Windows build names its release.
-    const QByteArray link = feedback_link(
-        feedback_betreff(), feedback_text(QSysInfo::prettyProductName(), QSysInfo::kernelVersion()));
+    const QByteArray link =
+        feedback_link(feedback_betreff(), feedback_text(QSysInfo::prettyProductName(), QSysInfo::kernelVersion()));
     if (platform::gui::mail_oeffnen(QUrl::fromEncoded(link, QUrl::TolerantMode))) return;
     QApplication::clipboard()->setText(SUPPORT);
     QMessageBox::information(fenster, t(QStringLiteral("Feedback")),
-                             t(QStringLiteral("Schreib uns an {m} – die Adresse ist schon kopiert."), {{"m", SUPPORT}}));
+                             t(QStringLiteral("Schreib uns an {m} – die Adresse ist schon kopiert."),
+                               {{"m", SUPPORT}}));
 }
 
 }  // namespace zv::app

@@ -25,8 +25,7 @@ struct HilfeAktionen {
 QMenu* hilfe_menue_bauen(QWidget* fenster, index::Verbindung& con, bool store, const HilfeAktionen& aktionen);
 
 // Builds the menu anew and runs it at the bottom-left corner of `b_hilfe`.
-void hilfe_menue(QWidget* fenster, QWidget* b_hilfe, index::Verbindung& con, bool store,
-                 const HilfeAktionen& aktionen);
+void hilfe_menue(QWidget* fenster, QWidget* b_hilfe, index::Verbindung& con, bool store, const HilfeAktionen& aktionen);
 
 // The about box: product, version, maker and support contact.
 void ueber(QWidget* fenster);

@@ -108,20 +108,13 @@ bool Tour::eventFilter(QObject* obj, QEvent* e) {
 
 void Tour::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_Escape:
-        beenden();
-        break;
-    case Qt::Key_Right:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        _gehe(i + 1);
-        break;
-    case Qt::Key_Left:
-        _gehe(i - 1);
-        break;
-    default:
-        break;
+        case Qt::Key_Escape: beenden(); break;
+        case Qt::Key_Right:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: _gehe(i + 1); break;
+        case Qt::Key_Left: _gehe(i - 1); break;
+        default: break;
     }
     // Every key that reaches the tour ends here, also the ones it ignores.
     e->accept();

@@ -11,13 +11,13 @@ namespace zv::app {
 
 namespace {
 
-constexpr int WACHSEN = 6;          // the hole extends this far beyond the widget
-constexpr int RAND = 14;            // least distance of the bubble from the window's edges
-constexpr int ABSTAND = 16;         // from the target's edge to the bubble
-constexpr int SPITZE = 4;           // the arrow's tip lies this far outside the target
-constexpr int PFEIL_HALB = 9;       // half the arrow's base
-constexpr int PFEIL_EINZUG = 24;    // the arrow's centre line stays this far inside the bubble
-constexpr int SEITEN_GRENZE = 40;   // beside the target only when it is narrower than the bubble plus this
+constexpr int WACHSEN = 6;         // the hole extends this far beyond the widget
+constexpr int RAND = 14;           // least distance of the bubble from the window's edges
+constexpr int ABSTAND = 16;        // from the target's edge to the bubble
+constexpr int SPITZE = 4;          // the arrow's tip lies this far outside the target
+constexpr int PFEIL_HALB = 9;      // half the arrow's base
+constexpr int PFEIL_EINZUG = 24;   // the arrow's centre line stays this far inside the bubble
+constexpr int SEITEN_GRENZE = 40;  // beside the target only when it is narrower than the bubble plus this
 
 // Half, rounded down also for negative values (a window smaller than the bubble).
 int halb(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }

@@ -98,10 +98,10 @@ void UpdatePruefung::_update_ergebnis(const QJsonObject& info) {
 void UpdatePruefung::_update_ende() {
     unterwegs_ = false;
     if (_update_von_hand && !_update_antwort)
-        QMessageBox::warning(
-            fenster_, t(QStringLiteral("Updates")),
-            t(QStringLiteral("{host} ist gerade nicht erreichbar. Bitte später noch einmal versuchen."),
-              {{"host", QUrl(UPDATE_URL).host()}}));
+        QMessageBox::warning(fenster_, t(QStringLiteral("Updates")),
+                             t(QStringLiteral(
+                                   "{host} ist gerade nicht erreichbar. Bitte später noch einmal versuchen."),
+                               {{"host", QUrl(UPDATE_URL).host()}}));
 }
 
 void UpdatePruefung::_update_zeigen() {

@@ -83,10 +83,11 @@ private slots:
                      link.constData());
         QVERIFY(link.contains("Hallo%20Zentavio-Team%2C%0A%0A%28Beschreibe"));
         const QString koerper = teile(link).second;
-        QCOMPARE(koerper, QStringLiteral("Hallo Zentavio-Team,\n\n(Beschreibe hier den Fehler oder deine Idee – gern mit "
-                                         "Screenshot im Anhang.)\n\n---\nZentavio Vazaderevudar 1.0.5 · ") +
-                              QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::kernelVersion() +
-                              QStringLiteral(") · de\n"));
+        QCOMPARE(koerper,
+                 QStringLiteral("Hallo Zentavio-Team,\n\n(Beschreibe hier den Fehler oder deine Idee – gern mit "
+                                "Screenshot im Anhang.)\n\n---\nZentavio Vazaderevudar 1.0.5 · ") +
+                     QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::kernelVersion() +
+                     QStringLiteral(") · de\n"));
     }
 
     void sprachenUndFesteTeile() {

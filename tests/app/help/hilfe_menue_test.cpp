@@ -32,7 +32,9 @@ class HilfeMenueTest : public QObject {
     index::Verbindung con{QStringLiteral(":memory:")};
     QStringList gerufen;
     app::HilfeAktionen aktionen{[this] { gerufen.append(QStringLiteral("tour")); },
-                                [this](bool von_hand) { gerufen.append(von_hand ? QStringLiteral("von Hand") : QStringLiteral("auto")); },
+                                [this](bool von_hand) {
+                                    gerufen.append(von_hand ? QStringLiteral("von Hand") : QStringLiteral("auto"));
+                                },
                                 [this] { gerufen.append(QStringLiteral("über")); }};
 
 private slots:
@@ -51,8 +53,9 @@ private slots:
     void imPaket() {
         QMenu* m = app::hilfe_menue_bauen(fenster, con, true, aktionen);
         QCOMPARE(m->parent(), fenster);
-        QCOMPARE(eintraege(m), (QStringList{"Einführung erneut zeigen", "—", "Updates kommen automatisch über den Microsoft Store",
-                                            "—", "Über Zentavio Vazaderevudar 1.0.5"}));
+        QCOMPARE(eintraege(m),
+                 (QStringList{"Einführung erneut zeigen", "—", "Updates kommen automatisch über den Microsoft Store",
+                              "—", "Über Zentavio Vazaderevudar 1.0.5"}));
         QVERIFY(!m->actions()[2]->isEnabled());
         m->actions()[0]->trigger();
         m->actions()[4]->trigger();

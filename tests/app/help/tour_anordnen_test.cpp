@@ -45,7 +45,9 @@ private slots:
         fenster.resize(1200, 800);
         huelle->setGeometry(0, 0, 2000, 2000);
         fenster.show();
-        auto* tour = new app::Tour(&fenster, {{[&] { return ziel.data(); }, QStringLiteral("Titel"), QStringLiteral("Ein Text")}}, [] {});
+        auto* tour =
+            new app::Tour(&fenster,
+                          {{[&] { return ziel.data(); }, QStringLiteral("Titel"), QStringLiteral("Ein Text")}}, [] {});
         const int bw = tour->blase->width(), bh = tour->blase->height();
         QVERIFY(bw > 380 && bh > 40);
 
@@ -56,15 +58,15 @@ private slots:
             {"below", gross, [](int, int, int) { return QRect(500, 100, 100, 40); },
              [](int bw, int, int) { return QPoint(549 - bw / 2, 155); },
              [](int, int, int) { return Pfeil(dreieck(549, 143, 540, 155, 558, 155)); }},
-            {"one pixel above the bottom limit: below",
-             gross, [](int, int bh, int H) { return QRect(500, H - 31 - bh - 39, 100, 40); },
+            {"one pixel above the bottom limit: below", gross,
+             [](int, int bh, int H) { return QRect(500, H - 31 - bh - 39, 100, 40); },
              [](int bw, int bh, int H) { return QPoint(549 - bw / 2, H - 31 - bh + 16); },
              [](int, int bh, int H) {
                  const int y = H - 31 - bh + 16;
                  return Pfeil(dreieck(549, H - 31 - bh + 4, 540, y, 558, y));
              }},
-            {"ending exactly on the bottom limit: above",
-             gross, [](int, int bh, int H) { return QRect(500, H - 30 - bh - 39, 100, 40); },
+            {"ending exactly on the bottom limit: above", gross,
+             [](int, int bh, int H) { return QRect(500, H - 30 - bh - 39, 100, 40); },
              [](int bw, int bh, int H) { return QPoint(549 - bw / 2, H - 69 - bh - 16 - bh); },
              [](int, int bh, int H) {
                  const int top = H - 69 - bh;
@@ -117,8 +119,10 @@ private slots:
             tour->_anordnen();
             QCOMPARE(tour->geometry(), QRect(QPoint(0, 0), groesse));
             QCOMPARE(tour->_ziel(), r);
-            QVERIFY2(tour->blase->pos() == f.blase(bw, bh, H),
-                     qPrintable(QStringLiteral("%1: bubble at %2,%3").arg(QLatin1String(f.name)).arg(tour->blase->x()).arg(tour->blase->y())));
+            QVERIFY2(tour->blase->pos() == f.blase(bw, bh, H), qPrintable(QStringLiteral("%1: bubble at %2,%3")
+                                                                              .arg(QLatin1String(f.name))
+                                                                              .arg(tour->blase->x())
+                                                                              .arg(tour->blase->y())));
             const Pfeil erwartet = f.pfeil(bw, bh, H);
             QVERIFY2(tour->pfeil == erwartet, f.name);
         }

@@ -53,9 +53,10 @@ private slots:
         sprache::setzen(QStringLiteral("de"));
         Fenster f;
         const QList<app::TourSchritt> s = app::tour_schritte(f.getter());
-        const QStringList titel = {"Willkommen bei Zentavio", "1. Quellordner", "2. Scannen", "3. Bilder, Videos, Doppelte",
-                                   "4. Nach Monaten", "5. Auswählen", "6. Wohin", "7. Zum Löschen vormerken",
-                                   "8. Rückgängig", "9. Sprache und Hilfe", "Fertig!"};
+        const QStringList titel = {
+            "Willkommen bei Zentavio", "1. Quellordner",       "2. Scannen", "3. Bilder, Videos, Doppelte",
+            "4. Nach Monaten",         "5. Auswählen",         "6. Wohin",   "7. Zum Löschen vormerken",
+            "8. Rückgängig",           "9. Sprache und Hilfe", "Fertig!"};
         // Opening words and paragraph count of each text.
         const QList<std::pair<QString, int>> texte = {
             {"Hier bringst du Ordnung in deine Fotos und Videos: nach Aufnahmedatum", 3},

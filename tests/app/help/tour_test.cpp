@@ -188,14 +188,16 @@ private slots:
     void abdunkelnMitLoch() {
         Fenster f;
         f.show();
-        QList<app::TourSchritt> s = {{[&] { return static_cast<QWidget*>(f.feld); }, QStringLiteral("a"), QStringLiteral("b")},
-                                     {[] { return static_cast<QWidget*>(nullptr); }, QStringLiteral("c"), QStringLiteral("d")}};
+        QList<app::TourSchritt> s = {{[&] { return static_cast<QWidget*>(f.feld); }, QStringLiteral("a"),
+                                      QStringLiteral("b")},
+                                     {[] { return static_cast<QWidget*>(nullptr); }, QStringLiteral("c"),
+                                      QStringLiteral("d")}};
         auto* tour = new app::Tour(&f, s, [] {});
         QCOMPARE(tour->_ziel(), QRect(394, 294, 212, 112));
         const QImage mit = f.grab().toImage();
         QCOMPARE(mit.pixelColor(500, 350), QColor(255, 0, 0));  // inside the hole
-        QVERIFY(mit.pixelColor(5, 5).lightness() < 120);         // the window, dimmed
-        const QColor rand = mit.pixelColor(500, 294);  // the accent outline on the hole's edge
+        QVERIFY(mit.pixelColor(5, 5).lightness() < 120);        // the window, dimmed
+        const QColor rand = mit.pixelColor(500, 294);           // the accent outline on the hole's edge
         QVERIFY2(rand.red() > 200 && rand.green() > 130 && rand.blue() < 110, qPrintable(rand.name()));
 
         tour->_gehe(1);
@@ -221,7 +223,8 @@ private slots:
     void neuGebautesZielWirdGefunden() {
         Fenster f;
         f.show();
-        QList<app::TourSchritt> s = {{[&] { return static_cast<QWidget*>(f.knopf); }, QStringLiteral("a"), QStringLiteral("b")}};
+        QList<app::TourSchritt> s = {
+            {[&] { return static_cast<QWidget*>(f.knopf); }, QStringLiteral("a"), QStringLiteral("b")}};
         auto* tour = new app::Tour(&f, s, [] {});
         QCOMPARE(tour->_ziel(), QRect(94, 94, 132, 52));
         delete f.knopf;

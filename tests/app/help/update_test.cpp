@@ -84,7 +84,8 @@ private slots:
         QTest::addColumn<QString>("version");
         QTest::addColumn<bool>("neuer");
         for (const char* v : {"1.0.6", "1.1", "1.0.5.1", "2"}) QTest::newRow(v) << QString::fromLatin1(v) << true;
-        for (const char* v : {"1.0.5", "1.0.4", "", "1.0.6-beta", "v1.1", "1.0"}) QTest::newRow(v) << QString::fromLatin1(v) << false;
+        for (const char* v : {"1.0.5", "1.0.4", "", "1.0.6-beta", "v1.1", "1.0"})
+            QTest::newRow(v) << QString::fromLatin1(v) << false;
     }
     void neuer() {
         QFETCH(QString, version);
@@ -95,7 +96,8 @@ private slots:
     // By hand: chip and dialog at once; the news come as plain text.
     void neuerVonHand() {
         Fenster f;
-        f.antwort = json("{'version': '1.1', 'neu': {'de': ['<a href=https://x.example>hier</a>', 'zwei']}, 'download': {'setup': 'https://dl.example/setup'}}");
+        f.antwort = json("{'version': '1.1', 'neu': {'de': ['<a href=https://x.example>hier</a>', 'zwei']}, "
+                         "'download': {'setup': 'https://dl.example/setup'}}");
         test::Boxen boxen(QStringLiteral("Später"));
         f.pruefung._update_pruefen(true);
         f.bis_zum_ende();
@@ -105,7 +107,9 @@ private slots:
         const test::Box& b = boxen.gesehen[0];
         QCOMPARE(b.icon, QMessageBox::Information);
         QCOMPARE(b.titel, QStringLiteral("Update verfügbar"));
-        QCOMPARE(b.text, QStringLiteral("Version 1.1 ist da (du hast 1.0.5).\n\nNeu:\n• <a href=https://x.example>hier</a>\n• zwei"));
+        QCOMPARE(b.text,
+                 QStringLiteral(
+                     "Version 1.1 ist da (du hast 1.0.5).\n\nNeu:\n• <a href=https://x.example>hier</a>\n• zwei"));
         QCOMPARE(b.format, Qt::PlainText);
         QCOMPARE(b.knoepfe, (QStringList{"Herunterladen", "Später"}));
         QVERIFY(geoeffnet.isEmpty());  // "Später" opens nothing
@@ -114,7 +118,8 @@ private slots:
     // Automatic: only the chip; its click opens the dialog and the download.
     void neuerAutomatisch() {
         Fenster f;
-        f.antwort = json("{'version': '1.1', 'download': {'setup': 'https://dl.example/setup', 'portable': 'https://dl.example/p'}}");
+        f.antwort = json("{'version': '1.1', 'download': {'setup': 'https://dl.example/setup', 'portable': "
+                         "'https://dl.example/p'}}");
         {
             test::Boxen boxen;
             f.pruefung._update_pruefen();
@@ -140,15 +145,19 @@ private slots:
         QTest::addColumn<QString>("neu");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("knoepfe");
-        QTest::newRow("de") << "de" << "{'de': ['eins', 'zwei'], 'en': ['one']}"
+        QTest::newRow("de") << "de"
+                            << "{'de': ['eins', 'zwei'], 'en': ['one']}"
                             << "Version 1.1 ist da (du hast 1.0.5).\n\nNeu:\n• eins\n• zwei"
                             << QStringList{"Herunterladen", "Später"};
-        QTest::newRow("en without its lines") << "en" << "{'de': ['eins']}"
-                                              << "Version 1.1 is available (you have 1.0.5)."
-                                              << QStringList{"Download", "Later"};
-        QTest::newRow("es falls back to en") << "es" << "{'es': [], 'en': ['one', 'two']}"
-                                             << "Ya está disponible la versión 1.1 (tienes la 1.0.5).\n\nNovedades:\n• one\n• two"
-                                             << QStringList{"Descargar", "Más tarde"};
+        QTest::newRow("en without its lines")
+            << "en"
+            << "{'de': ['eins']}"
+            << "Version 1.1 is available (you have 1.0.5)." << QStringList{"Download", "Later"};
+        QTest::newRow("es falls back to en")
+            << "es"
+            << "{'es': [], 'en': ['one', 'two']}"
+            << "Ya está disponible la versión 1.1 (tienes la 1.0.5).\n\nNovedades:\n• one\n• two"
+            << QStringList{"Descargar", "Más tarde"};
     }
     void dialogJeSprache() {
         QFETCH(QString, sprache);
@@ -208,8 +217,9 @@ private slots:
         QCOMPARE(boxen.gesehen.size(), 1);
         QCOMPARE(boxen.gesehen[0].icon, QMessageBox::Warning);
         QCOMPARE(boxen.gesehen[0].titel, QStringLiteral("Updates"));
-        QCOMPARE(boxen.gesehen[0].text, QUrl(app::UPDATE_URL).host() +
-                                            QStringLiteral(" ist gerade nicht erreichbar. Bitte später noch einmal versuchen."));
+        QCOMPARE(boxen.gesehen[0].text,
+                 QUrl(app::UPDATE_URL).host() +
+                     QStringLiteral(" ist gerade nicht erreichbar. Bitte später noch einmal versuchen."));
         QVERIFY(f.b_update->isHidden());
     }
 
@@ -254,7 +264,8 @@ private slots:
         QTest::newRow("lexical dots") << "/opt/zv/x/../daten" << true;
         QTest::newRow("case folded") << "/OPT/zv/Daten" << true;
         QTest::newRow("per-user folder") << "/home/u/.local/share/Zentavio/Photo Organizer" << false;
-        QTest::newRow("per-user folder below the program folder") << "/opt/zv/home/.local/share/Zentavio/Photo Organizer" << false;
+        QTest::newRow("per-user folder below the program folder")
+            << "/opt/zv/home/.local/share/Zentavio/Photo Organizer" << false;
         QTest::newRow("a program folder that is a text prefix") << "/opt/zvx/daten" << false;
     }
     void portabel() {
@@ -267,7 +278,8 @@ private slots:
     void herunterladenPortabel() {
         index::DATEN = QStringLiteral("/opt/zv/daten");
         Fenster f;
-        f.pruefung.update_info = json("{'version': '1.1', 'download': {'setup': 'https://dl.example/s', 'portable': 'https://dl.example/p'}}");
+        f.pruefung.update_info = json(
+            "{'version': '1.1', 'download': {'setup': 'https://dl.example/s', 'portable': 'https://dl.example/p'}}");
         test::Boxen boxen(QStringLiteral("Herunterladen"));
         f.pruefung._update_zeigen();
         QCOMPARE(geoeffnet, (QList<QUrl>{QUrl(QStringLiteral("https://dl.example/p"))}));
