@@ -6,6 +6,7 @@
 #include "app/target/anschluss.h"
 #include "app/target/baum_menue.h"
 #include "app/target/ordner_aktionen.h"
+#include "engine/fehler.h"
 #include "tests/app/shell/lauf.h"
 #include "tests/app/target/ziel_hilfe.h"
 
@@ -42,6 +43,24 @@ private slots:
         QCOMPARE(baum.pfad().value_or(QString()), w + u'/' + erwartet);
         QVERIFY(antw.boxen.isEmpty());
         QVERIFY(QFileInfo(w + QStringLiteral("/Reisen/Alt")).isDir());
+    }
+
+    // A file in the way is no folder to sort into: the error goes to the crash log.
+    void einNeuerOrdnerDenDasSystemAblehntIstEinFehler() {
+        test::Heim h;
+        const QString w = h.wurzel_mit({QStringLiteral("Anna")});
+        QFile im_weg(w + QStringLiteral("/Sommer"));
+        QVERIFY(im_weg.open(QIODevice::WriteOnly));
+        im_weg.close();
+        ZielBaum baum;
+        baum.wurzel_setzen(w);
+        QVERIFY(test::gelistet(baum, 1));
+        baum.setCurrentIndex(test::zeile(baum, QStringLiteral("Anna")));
+        test::Antworten antw;
+        antw.eingabe = QStringLiteral("Sommer");
+        QVERIFY_THROWS_EXCEPTION(zv::Fehler, app::_neuer_ordner(&h.fenster, *h.con, baum));
+        QCOMPARE(*baum.pfad(), w + QStringLiteral("/Anna"));
+        QVERIFY(QFileInfo(w + QStringLiteral("/Sommer")).isFile());
     }
 
     // Another spelling of a sibling's name counts as taken: the catalogue tells

@@ -2,11 +2,13 @@
 // target root the column hands it.
 
 #include <QLabel>
+#include <QPushButton>
 #include <QMimeData>
 #include <QSignalSpy>
 
 #include "app/shell/konstanten.h"
 #include "app/target/anschluss.h"
+#include "app/target/loesch_feld.h"
 #include "app/target/wohin_spalte.h"
 #include "tests/app/shell/lauf.h"
 #include "tests/app/target/ziel_hilfe.h"
@@ -222,6 +224,61 @@ private slots:
         QVERIFY(test::gelistet(baum, 1));
         QVERIFY(QDir().mkdir(w + QStringLiteral("/Neu von aussen")));
         QTRY_VERIFY(test::zeile(baum, QStringLiteral("Neu von aussen")).isValid());
+    }
+
+    // What the window hands in is what the column's drops, clicks and buttons reach.
+    void dieSpalteRuftDasFensterAuf() {
+        test::Heim h;
+        const QString w = h.wurzel_mit({QStringLiteral("Anna/2021-04"), QStringLiteral("Urlaub")});
+        QStringList ruf;
+        app::ZielAnschluss a = anschluss(h);
+        a.einsortieren = [&](const QString& p) { ruf.append(QStringLiteral("einsortieren ") + p); };
+        a.wohin_hinweis = [&] { ruf.append(QStringLiteral("hinweis")); };
+        a.ordner_zeigen = [&](const QString& p) { ruf.append(QStringLiteral("zeigen ") + p); };
+        a.vormerken = [&] { ruf.append(QStringLiteral("vormerken")); };
+        a.korb_zeigen = [&] { ruf.append(QStringLiteral("korb")); };
+        a.endgueltig = [&] { ruf.append(QStringLiteral("endgueltig")); };
+        QList<QUrl> geoeffnet;
+        platform::gui::oeffner_umleiten([&](const QUrl& u) {
+            geoeffnet.append(u);
+            return true;
+        });
+        auto s = app::_wohin_spalte(a);
+        std::unique_ptr<QWidget> weg(s.wohin);
+        QVERIFY(test::gelistet(*s.baum, 2));
+        ruf.clear();
+
+        std::unique_ptr<QMimeData> d(daten(app::MIME));
+        const QModelIndex anna = test::zeile(*s.baum, QStringLiteral("Anna"));
+        const QPoint ueber = mitte(*s.baum, anna);
+        QVERIFY(ziehen(*s.baum, QEvent::DragEnter, ueber, d.get()));
+        QVERIFY(ziehen(*s.baum, QEvent::DragMove, ueber, d.get()));
+        QVERIFY(ziehen(*s.baum, QEvent::Drop, ueber, d.get()));
+        QTRY_COMPARE(ruf, (QStringList{QStringLiteral("hinweis"), QStringLiteral("einsortieren ") + w + QStringLiteral("/Anna")}));
+
+        ruf.clear();
+        QTest::mouseClick(s.baum->viewport(), Qt::LeftButton, {}, ueber);
+        QTest::mouseDClick(s.baum->viewport(), Qt::LeftButton, {}, ueber);
+        QVERIFY(ruf.contains(QStringLiteral("zeigen ") + w + QStringLiteral("/Anna")));
+        QVERIFY(!s.baum->isExpanded(anna));
+
+        ruf.clear();
+        QTest::mouseRelease(s.loesch_feld, Qt::LeftButton);
+        QDragEnterEvent hinein(QPoint(5, 5), Qt::MoveAction, d.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(s.loesch_feld, &hinein);
+        QDropEvent ab(QPoint(5, 5), Qt::MoveAction, d.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(s.loesch_feld, &ab);
+        s.b_endgueltig2->click();
+        QCOMPARE(ruf, (QStringList{QStringLiteral("korb"), QStringLiteral("vormerken"), QStringLiteral("endgueltig")}));
+
+        const auto knopf = [&](const char* text) {
+            for (auto* k : s.wohin->findChildren<QPushButton*>())
+                if (k->text() == QString::fromUtf8(text)) return k;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        knopf("Öffnen")->click();
+        knopf("Ordner öffnen")->click();
+        QCOMPARE(geoeffnet, (QList<QUrl>{QUrl::fromLocalFile(w), QUrl::fromLocalFile(w + QStringLiteral("/Anna"))}));
     }
 
     void ordnerOeffnenNimmtOhneAktuellenOrdnerDieWurzelUndFehlendesGarNicht() {
