@@ -1,0 +1,68 @@
+#include "app/target/baum_menue.h"
+
+#include <QMenu>
+
+#include "app/shell/farben.h"
+#include "app/target/anschluss.h"
+#include "app/target/ordner_aktionen.h"
+#include "app/target/ziel_baum.h"
+#include "languages/sprache.h"
+#include "platform/gui/desktop.h"
+#include "platform/pfad.h"
+
+namespace zv::app {
+
+namespace {
+
+using sprache::t;
+
+void eintrag(QList<MenueEintrag>& liste, QMenu& menue, const QString& text, std::function<void()> tun) {
+    liste.append(MenueEintrag{menue.addAction(text), std::move(tun)});
+}
+
+}  // namespace
+
+QString menue_stil() {
+    return QStringLiteral("QMenu { background: ") + CARD + QStringLiteral("; border: 1px solid ") + LINE +
+           QStringLiteral("; }QMenu::item { padding: 6px 18px; } QMenu::item:selected { background: ") + LINE +
+           QStringLiteral("; }");
+}
+
+QList<MenueEintrag> _baum_menue_fuellen(QMenu& menue, const ZielAnschluss& a, ZielBaum& baum, const QPoint& pos) {
+    menue.setStyleSheet(menue_stil());
+    QList<MenueEintrag> liste;
+    QWidget* fenster = a.fenster;
+    index::Verbindung* con = a.con;
+    ZielBaum* b = &baum;
+    const QModelIndex idx = baum.indexAt(pos);
+    if (!idx.isValid()) {
+        eintrag(liste, menue, t(QStringLiteral("Neues Thema …")), [=] { _neuer_ordner(fenster, *con, *b); });
+        return liste;
+    }
+    const QString pfad = pfad::normalisieren(*baum.pfad(idx));
+    baum.setCurrentIndex(idx);
+    const auto zeigen = a.ordner_zeigen;
+    eintrag(liste, menue, t(QStringLiteral("Hier anzeigen (feinsortieren)")), [=] {
+        if (zeigen) zeigen(pfad);
+    });
+    eintrag(liste, menue, t(QStringLiteral("Unterordner anlegen …")), [=] { _neuer_ordner(fenster, *con, *b, pfad); });
+    eintrag(liste, menue, t(QStringLiteral("Umbenennen …")), [=] { _ordner_umbenennen(fenster, *con, pfad); });
+    eintrag(liste, menue, t(QStringLiteral("Löschen (nur wenn leer)")), [=] { _ordner_loeschen(fenster, pfad); });
+    liste.append(MenueEintrag{menue.addSeparator(), {}});
+    eintrag(liste, menue, t(QStringLiteral("Im Explorer öffnen")), [=] { platform::gui::ordner_oeffnen(pfad); });
+    return liste;
+}
+
+void _baum_menue(const ZielAnschluss& a, ZielBaum& baum, const QPoint& pos) {
+    QMenu menue(a.fenster);
+    const QList<MenueEintrag> liste = _baum_menue_fuellen(menue, a, baum, pos);
+    QAction* gewaehlt = menue.exec(baum.viewport()->mapToGlobal(pos));
+    if (!gewaehlt) return;
+    for (const MenueEintrag& e : liste)
+        if (e.aktion == gewaehlt && e.tun) {
+            e.tun();
+            return;
+        }
+}
+
+}  // namespace zv::app

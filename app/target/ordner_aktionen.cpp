@@ -1,0 +1,87 @@
+#include "app/target/ordner_aktionen.h"
+
+#include "app/target/modal.h"
+#include "app/target/name_abfrage.h"
+#include "app/target/ziel_baum.h"
+#include "engine/einstellungen.h"
+#include "engine/fehler.h"
+#include "engine/ordner.h"
+#include "languages/sprache.h"
+#include "platform/dateien.h"
+#include "platform/pfad.h"
+
+namespace zv::app {
+
+namespace {
+
+using sprache::t;
+
+QString letzter_teil(const QString& pfad) { return pfad::basisname(pfad::normalisieren(pfad)); }
+
+// The engine's refusals and the system's: a wrong argument or a catalogue
+// failure is no refusal to show but a fault for the crash log.
+void bei_os_fehler_warnen(QWidget* fenster, const QString& titel, const std::function<void()>& tun) {
+    try {
+        tun();
+    } catch (const UngueltigFehler&) {
+        throw;
+    } catch (const KatalogFehler&) {
+        throw;
+    } catch (const Fehler& f) {
+        meldung(fenster, QMessageBox::Warning, titel, f.text());
+    }
+}
+
+}  // namespace
+
+void _neuer_ordner(QWidget* fenster, index::Verbindung& con, ZielBaum& baum, const std::optional<QString>& in_ordner) {
+    const QString wurzel = index::ziel_wurzel(con);
+    QString basis;
+    if (in_ordner && !in_ordner->isEmpty()) {
+        const NamensAntwort a = _name_abfragen(fenster, t(QStringLiteral("Unterordner")),
+                                               t(QStringLiteral("Neuer Unterordner in „{name}“"),
+                                                 {{QStringLiteral("name"), letzter_teil(*in_ordner)}}));
+        if (!a.name) return;
+        basis = pfad::verbinden(*in_ordner, *a.name);
+    } else {
+        const std::optional<QString> markiert = baum.pfad();
+        const NamensAntwort a =
+            _name_abfragen(fenster, t(QStringLiteral("Neues Thema")),
+                           t(QStringLiteral("Neuer Ordner in {pfad}"), {{QStringLiteral("pfad"), pfad::nativ(wurzel)}}), {},
+                           markiert);
+        if (!a.name) return;
+        basis = pfad::verbinden(a.unter ? pfad::normalisieren(*markiert) : wurzel, *a.name);
+    }
+    if (const int e = platform::ordner_anlegen(basis); e != 0)
+        throw DateisystemFehler(platform::fehlertext(e) + QStringLiteral(": ") + pfad::nativ(basis));
+    baum.setCurrentIndex(baum.index_von(basis));
+}
+
+void _ordner_umbenennen(QWidget* fenster, index::Verbindung& con, const QString& pfad) {
+    const QString alt = letzter_teil(pfad);
+    const QString titel = t(QStringLiteral("Umbenennen"));
+    const NamensAntwort a =
+        _name_abfragen(fenster, titel, t(QStringLiteral("Neuer Name für „{name}“"), {{QStringLiteral("name"), alt}}), alt);
+    if (!a.name || *a.name == alt) return;
+    const QString neu = pfad::verbinden(pfad::eltern(pfad::normalisieren(pfad)), *a.name);
+    bei_os_fehler_warnen(fenster, titel, [&] { index::ordner_umbenennen(con, pfad, neu); });
+}
+
+void _ordner_loeschen(QWidget* fenster, const QString& pfad) {
+    const QString titel = t(QStringLiteral("Löschen"));
+    const QString name = letzter_teil(pfad);
+    if (const qint64 n = index::ordner_inhalt(pfad); n != 0) {
+        meldung(fenster, QMessageBox::Information, titel,
+                t(QStringLiteral("„{name}“ enthält {n} Dateien und bleibt stehen.\n\n"
+                                 "Erst die Bilder woanders hin verschieben (oder „Rückgängig“)."),
+                  {{QStringLiteral("name"), name}, {QStringLiteral("n"), n}}));
+        return;
+    }
+    if (meldung(fenster, QMessageBox::Question, titel,
+                t(QStringLiteral("Leeren Ordner „{name}“ löschen?"), {{QStringLiteral("name"), name}}),
+                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    bei_os_fehler_warnen(fenster, titel, [&] { index::ordner_loeschen(pfad); });
+}
+
+}  // namespace zv::app

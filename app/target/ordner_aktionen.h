@@ -1,0 +1,37 @@
+#pragma once
+// Creating, renaming and deleting folders of the target tree. Names come from
+// the name prompt; renames go through the engine, which carries the catalogue,
+// the action log and the finished marks along. A folder that holds any file is
+// never deleted. Nothing is refreshed here: the tree follows the disk, and a
+// caller with a view of its own refreshes it after the call.
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace zv::index {
+class Verbindung;
+}
+
+namespace zv::app {
+
+class ZielBaum;
+
+// A new folder in `in_ordner`; without one, in the target root or (box ticked
+// in the prompt) in the tree's current folder. An existing folder of that name
+// is taken as it is. The folder becomes the tree's current folder. A folder the
+// system refuses to create is an error for the crash log.
+void _neuer_ordner(QWidget* fenster, index::Verbindung& con, ZielBaum& baum,
+                   const std::optional<QString>& in_ordner = std::nullopt);
+
+// A new name for the folder `pfad` in its own parent; a name taken there (in
+// any letter case) or any refusal of the system is shown as a warning.
+void _ordner_umbenennen(QWidget* fenster, index::Verbindung& con, const QString& pfad);
+
+// Removes `pfad` with its empty sub-folders after a question; a folder holding
+// files (hidden ones too) is kept and the count is shown.
+void _ordner_loeschen(QWidget* fenster, const QString& pfad);
+
+}  // namespace zv::app
