@@ -33,5 +33,6 @@
 #include "engine/rang.h"
 #include "engine/rueckgaengig.h"
 #include "engine/scan.h"
+#include "engine/thumb_erzeugen.h"
 #include "engine/thumbs.h"
 #include "engine/video.h"
