@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <sys/stat.h>
 
 #include "engine/bild_lesen_intern.h"
 #include "engine/fehler.h"
@@ -107,6 +108,30 @@ QImage klein(const QString& pfad) {
     return aufgerichtet(bild, ausrichtung);
 }
 
+// What identifies a file's content on disk. A rotation replaces the file and
+// keeps its modification time, so the thumbnail's key stays the same: only
+// the inode and the change time tell that the picture was turned meanwhile.
+struct Stand {
+    dev_t geraet = 0;
+    ino_t inode = 0;
+    timespec geaendert{};
+
+    static Stand von(const QString& pfad) {
+        struct stat st {};
+        Stand s;
+        if (::stat(QFile::encodeName(pfad).constData(), &st) == 0) {
+            s.geraet = st.st_dev;
+            s.inode = st.st_ino;
+            s.geaendert = st.st_ctim;
+        }
+        return s;
+    }
+    bool operator==(const Stand& b) const {
+        return geraet == b.geraet && inode == b.inode && geaendert.tv_sec == b.geaendert.tv_sec &&
+               geaendert.tv_nsec == b.geaendert.tv_nsec;
+    }
+};
+
 // A fresh name in the thumbnail's folder, ending in ".jpg" as ffmpeg wants
 // it; removed again unless it was renamed into place.
 class Zwischendatei {
@@ -119,11 +144,14 @@ public:
     QString name() const { return datei_.fileName(); }
 
     // Renames a non-empty file to `ziel`, never over something there; a
-    // thumbnail that another worker finished first stays.
-    void einsetzen(const QString& ziel) {
+    // thumbnail that another worker finished first stays. When the source
+    // changed since `vorher`, what was made shows the old content and goes.
+    void einsetzen(const QString& ziel, const QString& quelle, const Stand& vorher) {
         datei_.close();
         if (QFileInfo(name()).size() <= 0) return;
-        if (platform::umbenennen_ohne_ersetzen(name(), ziel) == 0) datei_.setAutoRemove(false);
+        if (platform::umbenennen_ohne_ersetzen(name(), ziel) != 0) return;
+        datei_.setAutoRemove(false);
+        if (!(Stand::von(quelle) == vorher)) QFile::remove(ziel);
     }
 
 private:
@@ -131,6 +159,7 @@ private:
 };
 
 void bild_schreiben(const Datei& f, const QString& ziel) {
+    const Stand vorher = Stand::von(f.path);
     const QImage bild = klein(f.path);
     // A view of the pixels alone: Qt writes an image's text keys as JPEG
     // comments and its colour space as an ICC block.
@@ -140,7 +169,7 @@ void bild_schreiben(const Datei& f, const QString& ziel) {
     schreiber.setQuality(QUALITAET);
     if (!schreiber.write(nackt))
         throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(ziel), schreiber.errorString()));
-    tmp.einsetzen(ziel);
+    tmp.einsetzen(ziel, f.path, vorher);
 }
 
 void video_schreiben(const Datei& f, const QString& ziel, int zeitlimit_ms) {
@@ -149,6 +178,7 @@ void video_schreiben(const Datei& f, const QString& ziel, int zeitlimit_ms) {
     if (!f.path.startsWith(u'/')) return;
     const QString start = f.duration.value_or(0) > 2 ? QStringLiteral("1") : QStringLiteral("0");
     const QString filter = QStringLiteral("scale=%1:%1:force_original_aspect_ratio=decrease").arg(THUMB_KANTE);
+    const Stand vorher = Stand::von(f.path);
     Zwischendatei tmp(ziel);
     tmp.datei().close();
     const ProzessErgebnis e = programm_ausfuehren(werkzeug(QStringLiteral("ffmpeg")),
@@ -160,7 +190,7 @@ void video_schreiben(const Datei& f, const QString& ziel, int zeitlimit_ms) {
     if (!e.gestartet) throw DateisystemFehler(QStringLiteral("ffmpeg lässt sich nicht starten"));
     if (e.zeit_abgelaufen)
         throw ZeitueberschreitungFehler(QStringLiteral("ffmpeg: %1").arg(pfad::nativ(f.path)));
-    tmp.einsetzen(ziel);
+    tmp.einsetzen(ziel, f.path, vorher);
 }
 
 }  // namespace

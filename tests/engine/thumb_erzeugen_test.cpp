@@ -380,6 +380,20 @@ TEST_F(VideoThumb, HaengendesFfmpegWirdBeendetUndHinterlaesstNichts) {
     EXPECT_TRUE(thumbs_inhalt().isEmpty()) << thumbs_inhalt().join(u' ').toStdString();
 }
 
+TEST_F(VideoThumb, QuelleWaehrendDerArbeitErsetztHinterlaesstKeinAltesBild) {
+    // As a rotation does: the file replaced, its modification time kept, so
+    // the thumbnail's key stays the same.
+    const QString bild = speichern(viertel(160, 90), QStringLiteral("bild.jpg"));
+    const index::Datei f = video(5);
+    test::datei_schreiben(f.path, "alt");
+    falsches_ffmpeg(QStringLiteral("cp -p \"$7\" \"$7.neu\" && mv \"$7.neu\" \"$7\"\ncp '%1' \"$z\"").arg(bild));
+    EXPECT_TRUE(index::thumb_erzeugen(f).isNull());
+    EXPECT_TRUE(thumbs_inhalt().isEmpty()) << thumbs_inhalt().join(u' ').toStdString();
+    // Made again from what the file holds now.
+    falsches_ffmpeg(QStringLiteral("cp '%1' \"$z\"").arg(bild));
+    EXPECT_EQ(index::thumb_erzeugen(f).size(), QSize(160, 90));
+}
+
 TEST_F(VideoThumb, EchterClipWirdInDenKastenVergroessert) {
     const QString clip = p(QStringLiteral("clip.mp4"));
     const auto gemacht = index::programm_ausfuehren(
