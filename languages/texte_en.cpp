@@ -640,6 +640,10 @@ constexpr TextPaar EN_ZEILEN[] = {
      "Folder not reachable: {pfad}"},
     {"Ungültiger Bildabdruck „{wert}“ bei {pfad}",
      "Invalid image fingerprint “{wert}” for {pfad}"},
+    {"Öffnen nicht möglich",
+     "Cannot open"},
+    {"Die Datei lässt sich nicht öffnen:\n{pfad}",
+     "The file cannot be opened:\n{pfad}"},
 };
 
 }  // namespace

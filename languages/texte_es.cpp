@@ -640,6 +640,10 @@ constexpr TextPaar ES_ZEILEN[] = {
      "Carpeta no accesible: {pfad}"},
     {"Ungültiger Bildabdruck „{wert}“ bei {pfad}",
      "Huella de imagen no válida «{wert}» en {pfad}"},
+    {"Öffnen nicht möglich",
+     "No se puede abrir"},
+    {"Die Datei lässt sich nicht öffnen:\n{pfad}",
+     "No se puede abrir el archivo:\n{pfad}"},
 };
 
 }  // namespace

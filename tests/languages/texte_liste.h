@@ -328,6 +328,8 @@ inline constexpr const char* EIGENE[] = {
     "Dort liegt inzwischen eine andere Datei: {pfad}",
     "Ordner nicht erreichbar: {pfad}",
     "Ungültiger Bildabdruck „{wert}“ bei {pfad}",
+    "Öffnen nicht möglich",
+    "Die Datei lässt sich nicht öffnen:\n{pfad}",
 };
 
 struct Vorgabe {
