@@ -30,16 +30,30 @@ QString masse(const index::Datei& f) {
     return QStringLiteral("%1×%2").arg(*f.width).arg(f.height.value_or(0));
 }
 
+// Style sheets name a class in a namespace with "--" for "::".
+QString karten_stil(bool weg) {
+    return QStringLiteral("zv--app--DateiKarte { background: ") + (weg ? QStringLiteral("#2a1f1e") : CARD) +
+           QStringLiteral("; border-radius: 8px; }");
+}
+
+// Setting a sheet restyles the widget and all below it, even when the text
+// stays the same.
+void setze_stil(QWidget* w, const QString& stil) {
+    if (w->styleSheet() != stil) w->setStyleSheet(stil);
+}
+
 }  // namespace
 
 DateiKarte::DateiKarte(const index::Datei& f_, bool weg_, bool beste, QWidget* eltern)
     : QWidget(eltern), f(f_), weg(weg_) {
     setFixedWidth(BREITE);
+    // The sheet first: set once the children exist, it would restyle them all.
+    setStyleSheet(karten_stil(weg));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(6, 6, 6, 6);
     lay->setSpacing(3);
 
-    bild = new QLabel(QStringLiteral("…"));
+    bild = new QLabel(QStringLiteral("…"), this);
     bild->setFixedSize(VORSCHAU);
     bild->setAlignment(Qt::AlignCenter);
     bild->setCursor(Qt::PointingHandCursor);
@@ -48,25 +62,26 @@ DateiKarte::DateiKarte(const index::Datei& f_, bool weg_, bool beste, QWidget* e
     lay->addWidget(bild);
 
     auto* groesse = new QLabel(masse(f) + QStringLiteral(" · ") + _groesse(static_cast<double>(f.size)) +
-                               (beste ? QStringLiteral("  ★") : QString()));
+                               (beste ? QStringLiteral("  ★") : QString()),
+                               this);
     groesse->setStyleSheet(QStringLiteral("color: ") + (beste ? GRUEN : TXT) + u';');
     if (beste) groesse->setToolTip(t(QStringLiteral("★ = beste Fassung (Auflösung, Größe, sinnvoller Ordner)")));
     lay->addWidget(groesse);
 
     QString datum = sprache::datum(f.taken_at);
     if (f.status == index::STATUS_EINSORTIERT) datum += t(QStringLiteral("  · einsortiert"));
-    auto* datum_zeile = new QLabel(datum);
+    auto* datum_zeile = new QLabel(datum, this);
     datum_zeile->setObjectName(QStringLiteral("mut"));
     lay->addWidget(datum_zeile);
 
     const QString pfad = pfad::nativ(f.path);
-    auto* pfad_zeile = new QLabel;
+    auto* pfad_zeile = new QLabel(this);
     pfad_zeile->setObjectName(QStringLiteral("mut"));
     pfad_zeile->setText(pfad_zeile->fontMetrics().elidedText(pfad, Qt::ElideMiddle, PFAD_BREITE));
     pfad_zeile->setToolTip(pfad);
     lay->addWidget(pfad_zeile);
 
-    knopf = new QPushButton;
+    knopf = new QPushButton(this);
     connect(knopf, &QPushButton::clicked, this, &DateiKarte::_umschalten);
     lay->addWidget(knopf);
 
@@ -88,19 +103,11 @@ void DateiKarte::_umschalten() {
 }
 
 void DateiKarte::_zeichnen() {
-    // Style sheets name a class in a namespace with "--" for "::".
-    if (weg) {
-        knopf->setText(t(QStringLiteral("🗑  löschen")));
-        knopf->setStyleSheet(QStringLiteral("QPushButton { color: ") + RED + QStringLiteral("; border-color: ") + RED +
-                             QStringLiteral("; }"));
-        setStyleSheet(QStringLiteral("zv--app--DateiKarte { background: #2a1f1e; border-radius: 8px; }"));
-    } else {
-        knopf->setText(t(QStringLiteral("✓  behalten")));
-        knopf->setStyleSheet(QStringLiteral("QPushButton { color: ") + GRUEN + QStringLiteral("; border-color: ") +
-                             GRUEN + QStringLiteral("; }"));
-        setStyleSheet(QStringLiteral("zv--app--DateiKarte { background: ") + CARD +
-                      QStringLiteral("; border-radius: 8px; }"));
-    }
+    const QString farbe = weg ? RED : GRUEN;
+    setze_stil(knopf, QStringLiteral("QPushButton { color: ") + farbe + QStringLiteral("; border-color: ") + farbe +
+                          QStringLiteral("; }"));
+    knopf->setText(weg ? t(QStringLiteral("🗑  löschen")) : t(QStringLiteral("✓  behalten")));
+    setze_stil(this, karten_stil(weg));
     // A plain QWidget paints no style-sheet background without it.
     setAttribute(Qt::WA_StyledBackground, true);
 }

@@ -65,7 +65,7 @@ void DoppeltSeite::_weitere() {
     for (int i = gezeigt; i < ende; ++i) {
         // A group applied on its row keeps its place; it gets no new row.
         if (!gruppen[i]) continue;
-        auto* gw = new GruppeWidget(i + 1, gruppen[i], entscheidungen[i], *cache, karten);
+        auto* gw = new GruppeWidget(i + 1, gruppen[i], entscheidungen[i], *cache, karten, inhalt);
         connect(gw, &GruppeWidget::uebernehmen, this, &DoppeltSeite::_gruppe_uebernehmen);
         connect(gw, &GruppeWidget::geaendert, this, &DoppeltSeite::_info);
         connect(gw->band->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DoppeltSeite::nachfragen_bald);

@@ -36,15 +36,18 @@ GruppeWidget::GruppeWidget(int nr, GruppePtr g_, Entscheidung entscheidung_, Thu
     auto* kopfzeile = new QHBoxLayout;
     const QString art = g->exakt ? t(QStringLiteral("exakt gleich"))
                                  : t(QStringLiteral("ähnlich (Abweichung {n} von 64)"), {{QStringLiteral("n"), g->abstand}});
+    // Every widget is made under its final parent: moving a finished subtree
+    // under a parent with a style sheet restyles all of it again.
     auto* titel = new QLabel(QStringLiteral("<b>") + t(QStringLiteral("Gruppe {nr}"), {{QStringLiteral("nr"), nr}}) +
                              QStringLiteral("</b> · ") +
                              t(QStringLiteral("{n} Dateien"), {{QStringLiteral("n"), g->dateien.size()}}) +
-                             QStringLiteral(" · ") + art);
+                             QStringLiteral(" · ") + art,
+                             this);
     titel->setTextFormat(Qt::RichText);
     titel->setStyleSheet(QStringLiteral("color: ") + (g->exakt ? ACC : BLUE) + u';');
-    spar = new QLabel;
+    spar = new QLabel(this);
     spar->setObjectName(QStringLiteral("mut"));
-    auto* knopf = new QPushButton(t(QStringLiteral("Übernehmen")));
+    auto* knopf = new QPushButton(t(QStringLiteral("Übernehmen")), this);
     knopf->setToolTip(t(QStringLiteral("„löschen“ markierte zum Löschen vormerken – Gruppe ist dann erledigt")));
     connect(knopf, &QPushButton::clicked, this, [this] { emit uebernehmen(this); });
     kopfzeile->addWidget(titel);
@@ -53,19 +56,19 @@ GruppeWidget::GruppeWidget(int nr, GruppePtr g_, Entscheidung entscheidung_, Thu
     kopfzeile->addWidget(knopf);
     lay->addLayout(kopfzeile);
 
-    band = new QScrollArea;
+    band = new QScrollArea(this);
     band->setWidgetResizable(true);
     band->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     band->setFixedHeight(268);
     band->setStyleSheet(band_stil());
-    auto* traeger = new QWidget;
+    auto* traeger = new QWidget(band->viewport());
     traeger->setStyleSheet(QStringLiteral("background: ") + BG + u';');
     auto* reihe = new QHBoxLayout(traeger);
     reihe->setContentsMargins(0, 0, 0, 0);
     reihe->setSpacing(8);
     for (qsizetype i = 0; i < g->dateien.size(); ++i) {
         const index::GruppenDatei& f = g->dateien[i];
-        auto* k = new DateiKarte(f, entscheidung->contains(f.id), i == 0);
+        auto* k = new DateiKarte(f, entscheidung->contains(f.id), i == 0, traeger);
         connect(k, &DateiKarte::umgeschaltet, this, &GruppeWidget::_neu);
         k->vorschau(cache.holen(f));
         karten_register[f.path].append(k);
@@ -76,7 +79,7 @@ GruppeWidget::GruppeWidget(int nr, GruppePtr g_, Entscheidung entscheidung_, Thu
     band->setWidget(traeger);
     lay->addWidget(band);
 
-    auto* trenner = new QWidget;
+    auto* trenner = new QWidget(this);
     trenner->setFixedHeight(1);
     trenner->setStyleSheet(QStringLiteral("background: ") + LINE + u';');
     lay->addWidget(trenner);
