@@ -58,6 +58,8 @@ DateiKarte::DateiKarte(const index::Datei& f_, bool weg_, bool beste, QWidget* e
     bild->setAlignment(Qt::AlignCenter);
     bild->setCursor(Qt::PointingHandCursor);
     bild->setToolTip(t(QStringLiteral("Klick = groß öffnen")));
+    // A picture says nothing to a screen reader; the file's name does.
+    bild->setAccessibleName(pfad::basisname(f.path));
     bild->installEventFilter(this);
     lay->addWidget(bild);
 
