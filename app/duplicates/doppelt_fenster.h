@@ -13,8 +13,13 @@
 //   f.fein_starten = [this](const QString& p) { _fein_starten(p); };
 //   f.bilder_zeigen = [this] { reiter->setCurrentIndex(0); };
 //   doppelt = new DoppeltSeite(std::move(f), this);
-// and, in `_abdruecke_starten`, where it refuses because `doppelt->pruefer`
-// is set: `doppelt->abdruck_gewuenscht();`.
+// and elsewhere in the window:
+//   _reiter_wechsel(2): doppelt->ordner = <fine-sort folder, or empty>; doppelt->show(); doppelt->suchen();
+//   _abdruecke_starten: refuses while doppelt->pruefer is set, and then calls
+//     doppelt->abdruck_gewuenscht() so the pass follows the page's own one;
+//   language switch: refused while doppelt->pruefer is set;
+//   closeEvent: if (doppelt->pruefer && doppelt->pruefer != abdruck) { set its abbruch; wait(5000); }
+// Members left empty do nothing (`darf_aendern` empty allows).
 
 #include <QString>
 #include <QStringList>
