@@ -133,6 +133,42 @@ private slots:
         QCOMPARE(s.aehnl->currentIndex(), 2);
         QVERIFY(s.b_alle->isEnabled());
         QCOMPARE(prot->passe_gebaut, 0);
+
+        // Applying all before the first listing: nothing to mark, then listed at once.
+        Beantworter b{{QMessageBox::Yes, {}}, {QMessageBox::Ok, {}}};
+        QTest::mouseClick(s.b_alle, Qt::LeftButton);
+        QTRY_VERIFY(b.alle_beantwortet());
+        QVERIFY(b.gesehen[0].text.startsWith(QStringLiteral("0 Dateien aus allen Gruppen")));
+        QVERIFY(!b.gesehen[0].text.contains(QStringLiteral("Achtung")));
+        QVERIFY(kat.marken().isEmpty());
+        QCOMPARE(prot->status_texte, QStringList{QStringLiteral("0 zum Löschen vorgemerkt")});
+        QCOMPARE(s.gruppen.size(), 2);
+    }
+
+    // Thumbnails finished later reach every card of their path; cards of a
+    // row already gone are skipped; one already in memory shows at once.
+    void spaeteVorschauen() {
+        paare(2);
+        auto tor = std::make_shared<QSemaphore>();
+        auto& s = neue_seite([tor](const index::Datei& f) {
+            tor->acquire();
+            tor->release();
+            return grau_bild(f);
+        });
+        s._zeigen_neu();
+        for (auto* gw : zeilen(s))
+            for (auto* k : gw->karten) QVERIFY(!k->hat_vorschau());
+        QPointer<app::GruppeWidget> weg = zeilen(s)[0];
+        QTest::mouseClick(uebernehmen_knopf(weg), Qt::LeftButton);
+        aufraeumen();
+        QVERIFY(weg.isNull());
+        tor->release();
+        QTRY_VERIFY(cache->in_arbeit.isEmpty());
+        QCoreApplication::processEvents();
+        for (auto* k : zeilen(s)[0]->karten) QVERIFY(k->hat_vorschau());
+
+        s._zeigen_neu();  // from memory, before any event
+        for (auto* k : zeilen(s)[0]->karten) QVERIFY(k->hat_vorschau());
     }
 
     void blaetternInSeitenZu60() {
