@@ -15,6 +15,7 @@
 
 #include "app/duplicates/doppelt_fenster.h"
 #include "app/duplicates/gruppe_widget.h"
+#include "app/workers/pruef_thread.h"
 
 class QComboBox;
 class QLabel;
