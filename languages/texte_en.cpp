@@ -644,6 +644,10 @@ constexpr TextPaar EN_ZEILEN[] = {
      "{host} cannot be reached right now. Please try again later."},
     {"{produkt}\nVersion {v}\n\nEin Programm von Zentavio\nFragen, Fehler und Ideen: {m}",
      "{produkt}\nVersion {v}\n\nA program by Zentavio\nQuestions, bugs and ideas: {m}"},
+    {"Öffnen nicht möglich",
+     "Cannot open"},
+    {"Die Datei lässt sich nicht öffnen:\n{pfad}",
+     "The file cannot be opened:\n{pfad}"},
 };
 
 }  // namespace

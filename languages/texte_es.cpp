@@ -644,6 +644,10 @@ constexpr TextPaar ES_ZEILEN[] = {
      "{host} no está disponible en este momento. Vuelve a intentarlo más tarde."},
     {"{produkt}\nVersion {v}\n\nEin Programm von Zentavio\nFragen, Fehler und Ideen: {m}",
      "{produkt}\nVersión {v}\n\nUn programa de Zentavio\nPreguntas, errores e ideas: {m}"},
+    {"Öffnen nicht möglich",
+     "No se puede abrir"},
+    {"Die Datei lässt sich nicht öffnen:\n{pfad}",
+     "No se puede abrir el archivo:\n{pfad}"},
 };
 
 }  // namespace

@@ -330,6 +330,8 @@ inline constexpr const char* EIGENE[] = {
     "Ungültiger Bildabdruck „{wert}“ bei {pfad}",
     "{host} ist gerade nicht erreichbar. Bitte später noch einmal versuchen.",
     "{produkt}\nVersion {v}\n\nEin Programm von Zentavio\nFragen, Fehler und Ideen: {m}",
+    "Öffnen nicht möglich",
+    "Die Datei lässt sich nicht öffnen:\n{pfad}",
 };
 
 struct Vorgabe {
