@@ -644,6 +644,8 @@ constexpr TextPaar EN_ZEILEN[] = {
      "{host} cannot be reached right now. Please try again later."},
     {"{produkt}\nVersion {v}\n\nEin Programm von Zentavio\nFragen, Fehler und Ideen: {m}",
      "{produkt}\nVersion {v}\n\nA program by Zentavio\nQuestions, bugs and ideas: {m}"},
+    {"Während eines Scans lässt sich kein Quellordner entfernen. Bitte warte, bis der Scan fertig ist, und versuche es dann noch einmal.",
+     "A source folder cannot be removed while a scan is running. Please wait until the scan has finished, then try again."},
 };
 
 }  // namespace

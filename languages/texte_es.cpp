@@ -644,6 +644,8 @@ constexpr TextPaar ES_ZEILEN[] = {
      "{host} no está disponible en este momento. Vuelve a intentarlo más tarde."},
     {"{produkt}\nVersion {v}\n\nEin Programm von Zentavio\nFragen, Fehler und Ideen: {m}",
      "{produkt}\nVersión {v}\n\nUn programa de Zentavio\nPreguntas, errores e ideas: {m}"},
+    {"Während eines Scans lässt sich kein Quellordner entfernen. Bitte warte, bis der Scan fertig ist, und versuche es dann noch einmal.",
+     "No se puede quitar una carpeta de origen mientras se escanea. Espera a que termine el escaneo y vuelve a intentarlo."},
 };
 
 }  // namespace

@@ -330,6 +330,7 @@ inline constexpr const char* EIGENE[] = {
     "Ungültiger Bildabdruck „{wert}“ bei {pfad}",
     "{host} ist gerade nicht erreichbar. Bitte später noch einmal versuchen.",
     "{produkt}\nVersion {v}\n\nEin Programm von Zentavio\nFragen, Fehler und Ideen: {m}",
+    "Während eines Scans lässt sich kein Quellordner entfernen. Bitte warte, bis der Scan fertig ist, und versuche es dann noch einmal.",
 };
 
 struct Vorgabe {
