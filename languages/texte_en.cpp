@@ -648,6 +648,8 @@ constexpr TextPaar EN_ZEILEN[] = {
      "Cannot open"},
     {"Die Datei lässt sich nicht öffnen:\n{pfad}",
      "The file cannot be opened:\n{pfad}"},
+    {"Während eines Scans lässt sich kein Quellordner entfernen. Bitte warte, bis der Scan fertig ist, und versuche es dann noch einmal.",
+     "A source folder cannot be removed while a scan is running. Please wait until the scan has finished, then try again."},
 };
 
 }  // namespace

@@ -648,6 +648,8 @@ constexpr TextPaar ES_ZEILEN[] = {
      "No se puede abrir"},
     {"Die Datei lässt sich nicht öffnen:\n{pfad}",
      "No se puede abrir el archivo:\n{pfad}"},
+    {"Während eines Scans lässt sich kein Quellordner entfernen. Bitte warte, bis der Scan fertig ist, und versuche es dann noch einmal.",
+     "No se puede quitar una carpeta de origen mientras se escanea. Espera a que termine el escaneo y vuelve a intentarlo."},
 };
 
 }  // namespace

@@ -332,6 +332,7 @@ inline constexpr const char* EIGENE[] = {
     "{produkt}\nVersion {v}\n\nEin Programm von Zentavio\nFragen, Fehler und Ideen: {m}",
     "Öffnen nicht möglich",
     "Die Datei lässt sich nicht öffnen:\n{pfad}",
+    "Während eines Scans lässt sich kein Quellordner entfernen. Bitte warte, bis der Scan fertig ist, und versuche es dann noch einmal.",
 };
 
 struct Vorgabe {
