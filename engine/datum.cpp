@@ -14,7 +14,7 @@
 
 #include "engine/exif.h"
 #include "engine/heif_kopf.h"
-#include "engine/jpeg_kopf.h"
+#include "engine/bild_kopf.h"
 #include "engine/konstanten.h"
 #include "engine/tiff_auszug.h"
 #include "engine/video.h"
@@ -168,10 +168,12 @@ ExifWerte lesen(Exiv2::Image& bild, const std::function<QSize()>& qt_groesse,
     return auswerten(*quelle, breite, hoehe, qt_groesse);
 }
 
-// The quick look (JPEG segments by hand, the date entries of the EXIF block
-// through the library's TIFF parser); empty where the full reader must decide.
+// The quick look (JPEG segments or WebP chunks by hand, the date entries of
+// the EXIF block through the library's TIFF parser); empty where the full
+// reader must decide.
 std::optional<ExifWerte> schnell(_Bytes& bytes, const std::function<QSize()>& qt_groesse) {
-    const std::optional<JpegKopf> k = _jpeg_kopf(bytes);
+    std::optional<BildKopf> k = _jpeg_kopf(bytes);
+    if (!k) k = _webp_kopf(bytes);
     if (!k) return std::nullopt;
     Exiv2::ExifData exif;
     if (k->exif && !k->exif->isEmpty()) {

@@ -3,13 +3,14 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "engine/datum.h"
-#include "engine/jpeg_kopf.h"
+#include "engine/bild_kopf.h"
 #include "engine/konstanten.h"
 #include "engine/tiff_auszug.h"
 #include "tests/hilfen/medien_dateien.h"
@@ -231,6 +232,54 @@ TEST_F(DatumVergleich, EchteFormenJedesFormats) {
         test::exif_schreiben(p, kamera("Canon", "6"), a.ordnung);
         dateien.push_back(p);
     }
+    // WebP as encoders write it (lossy, lossless, animated) and with chunks set by hand.
+    for (const auto& [name, argumente] : std::vector<std::pair<QString, QStringList>>{
+             {"vp8.webp", {"-c:v", "libwebp"}},
+             {"vp8l.webp", {"-c:v", "libwebp", "-lossless", "1"}},
+             {"anmf.webp", {"-c:v", "libwebp_anim", "-loop", "0"}}}) {
+        const QString p = pfad(name);
+        ASSERT_EQ(QProcess::execute("ffmpeg", QStringList{"-loglevel", "error", "-f", "lavfi", "-i", "testsrc2=size=80x60:rate=5",
+                                                          "-frames:v", "2"} + argumente + QStringList{"-y", p}),
+                  0);
+        dateien.push_back(p);
+        const QString mit = pfad("exif_" + name);
+        QFile::copy(p, mit);
+        test::exif_schreiben(mit, kamera("Canon", "6"), Exiv2::bigEndian);
+        dateien.push_back(mit);
+    }
+    {
+        const QByteArray webp = test::datei_lesen(pfad("vp8.webp"));
+        const QByteArray tiff = exif_block(le);
+        const auto chunk = [](const char* kennung, const QByteArray& inhalt) {
+            QByteArray c(kennung, 4);
+            for (int i = 0; i < 4; ++i) c += static_cast<char>((inhalt.size() >> (8 * i)) & 0xFF);
+            return c + inhalt + (inhalt.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+        };
+        const auto riff = [](const QByteArray& chunks) {
+            QByteArray r("RIFF");
+            for (int i = 0; i < 4; ++i) r += static_cast<char>(((chunks.size() + 4) >> (8 * i)) & 0xFF);
+            return r + "WEBP" + chunks;
+        };
+        const QByteArray bild = webp.mid(12);  // the encoder's chunks
+        QByteArray icc = QByteArray::fromHex("00000010") + QByteArray(12, 'i');
+        const struct {
+            const char* name;
+            QByteArray inhalt;
+        } faelle[] = {
+            {"exif_kopf.webp", riff(bild + chunk("EXIF", QByteArray("Exif\0\0", 6) + tiff))},
+            {"exif_zweimal.webp", riff(chunk("EXIF", tiff) + bild + chunk("EXIF", exif_block(be)))},
+            {"exif_ohne_tiff.webp", riff(bild + chunk("EXIF", QByteArray(40, 'x')))},
+            {"icc.webp", riff(chunk("ICCP", icc) + bild + chunk("EXIF", tiff))},
+            {"icc_falsch.webp", riff(chunk("ICCP", icc + "zu") + bild)},
+            {"ungerade.webp", riff(chunk("XYZW", "abc") + bild + chunk("EXIF", tiff + "x"))},
+            {"riff_zu_lang.webp", riff(bild).left(webp.size() - 7)},
+        };
+        for (const auto& f : faelle) {
+            const QString p = pfad(QString::fromUtf8(f.name));
+            test::datei_schreiben(p, f.inhalt);
+            dateien.push_back(p);
+        }
+    }
     const QString bmp = pfad("b.bmp");
     test::bild_schreiben(bmp, 80, 60, "BMP");
     const QString gif = pfad("g.gif");
@@ -241,10 +290,21 @@ TEST_F(DatumVergleich, EchteFormenJedesFormats) {
     dateien.insert(dateien.end(), {bmp, gif, heic});
 
     for (const QString& p : dateien) vergleichen(p);
+    // Plain files of both quick formats must not fall back to the slow reader.
+    for (const char* name : {"kamera_le.jpg", "xmp_kommentar.jpg", "icc.jpg", "vieles_vorne.jpg", "exif_vp8.webp",
+                             "exif_vp8l.webp", "exif_anmf.webp", "exif_kopf.webp", "icc.webp", "ungerade.webp"}) {
+        auto bytes = index::_Bytes::datei(pfad(QString::fromUtf8(name)));
+        ASSERT_TRUE(bytes);
+        auto kopf = index::_jpeg_kopf(*bytes);
+        if (!kopf) kopf = index::_webp_kopf(*bytes);
+        EXPECT_TRUE(kopf && kopf->exif && kopf->breite > 0) << name;
+    }
     // A few values pinned, so that a change in both readers shows too.
     EXPECT_EQ(lauf([&] { return index::_exif_datum(le); }), (Ergebnis{false, "2020-08-12T14:30:22", 48, 64}));
     EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("leer.jpg")); }), (Ergebnis{false, "2013-03-03T03:03:03", 64, 48}));
     EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("dto_ausserhalb.jpg")); }), (Ergebnis{false, "2020-08-12T14:30:23", 48, 64}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("exif_vp8l.webp")); }), (Ergebnis{false, "2020-08-12T14:30:22", 60, 80}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("exif_kopf.webp")); }), (Ergebnis{false, "2020-08-12T14:30:22", 60, 80}));
 
     // Broken copies: cut, flipped, overwritten and shortened in their first bytes.
     std::mt19937_64 zufall(30);
