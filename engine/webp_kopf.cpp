@@ -35,9 +35,11 @@ std::optional<BildKopf> _webp_kopf(_Bytes& bytes) {
     bool leinwand = false, exif = false;
     qint64 pos = 12;
     while (pos < ende) {
-        const unsigned char* kopf = bytes.bei(pos, 8);
-        if (!kopf || pos + 8 > ende) return std::nullopt;
-        const qint64 groesse = le(kopf + 4, 4);
+        const unsigned char* roh = bytes.bei(pos, 8);
+        if (!roh || pos + 8 > ende) return std::nullopt;
+        unsigned char kopf[4];  // kept: the next read may move the window
+        std::memcpy(kopf, roh, 4);
+        const qint64 groesse = le(roh + 4, 4);
         if (groesse > ende - (pos + 8)) return std::nullopt;
         const qint64 inhalt = pos + 8;
         const auto lesen = [&](qint64 n) { return bytes.bei(inhalt, n); };
