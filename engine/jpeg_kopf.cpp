@@ -32,6 +32,10 @@ std::optional<unsigned> naechste_marke(_Bytes& bytes, qint64& pos) {
 
 bool frame_marke(unsigned m) { return (m >= 0xC0 && m <= 0xC3) || (m >= 0xC5 && m <= 0xCF); }
 
+// Markers the library reads a length for; it walks over any other one (0xFF00
+// of picture data, restart markers) in its own way.
+bool mit_laenge(unsigned m) { return (m >= 0xC0 && m <= 0xCF) || (m >= 0xE0 && m <= 0xEF) || m == 0xDA || m == 0xDB || m == 0xDD || m == 0xFE; }
+
 }  // namespace
 
 // The walk follows the metadata library's JPEG reader step by step: six
@@ -52,6 +56,7 @@ std::optional<BildKopf> _jpeg_kopf(_Bytes& bytes) {
     std::optional<unsigned> marke = naechste_marke(bytes, pos);
     if (!marke) return std::nullopt;
     while (*marke != 0xDA && *marke != 0xD9 && suche > 0) {
+        if (!mit_laenge(*marke)) return std::nullopt;
         // The library reads 36 bytes here; near the end it would read fewer and go on differently.
         const unsigned char* kopf = bytes.bei(pos, 36);
         if (!kopf) return std::nullopt;

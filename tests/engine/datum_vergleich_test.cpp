@@ -206,6 +206,7 @@ TEST_F(DatumVergleich, EchteFormenJedesFormats) {
             {"photoshop.jpg", segment(0xED, QByteArray("Photoshop 3.0", 14) + "8BIM\x04\x04\0\0\0\0\0\0")},
             {"frame_ohne_hoehe.jpg", segment(0xC8, QByteArray::fromHex("08000000400301")) + QByteArray("\xFF\xFF\xFF", 3)},
             {"fuellbytes.jpg", QByteArray("\xFF\xFF\xFF", 3) + "abc"},
+            {"marken_ohne_laenge.jpg", QByteArray("\xFF\x00\x00\x40\xFF\xD0\x00\x10", 8)},
             // Five of the six things looked for before the EXIF segment: only a first
             // non-empty comment and a frame header with a height count.
             {"vieles_vorne.jpg", segment(0xE1, xmp) + segment(0xFE, "") + segment(0xFE, QByteArray(2, '\0')) +
