@@ -9,9 +9,9 @@
 
 #include <random>
 
-#include "engine/datum.h"
+#include "engine/datum_intern.h"
 #include "engine/bild_kopf_intern.h"
-#include "engine/konstanten.h"
+#include "engine/konstanten_intern.h"
 #include "engine/tiff_auszug_intern.h"
 #include "tests/hilfen/medien_dateien.h"
 #include "tests/hilfen/umgebung.h"
