@@ -2,7 +2,10 @@
 // A private home with a scanned source folder of real photos, the window's
 // pieces as recorders, and answers to every modal dialog in place of the user.
 
-#include <QBuffer>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QTableWidget>
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
