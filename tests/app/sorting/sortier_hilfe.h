@@ -43,6 +43,13 @@ inline void foto_schreiben(const QString& pfad, quint32 saat, int breite = 320, 
     QVERIFY(QFileInfo(pfad).size() > 60 * 1024);
 }
 
+inline void datei_schreiben(const QString& pfad, const QByteArray& inhalt) {
+    QDir().mkpath(QFileInfo(pfad).path());
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
 inline QByteArray inhalt(const QString& pfad) {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
