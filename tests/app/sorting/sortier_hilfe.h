@@ -167,7 +167,7 @@ struct Fenster {
             ++starts;
             if (beim_start) beim_start();
             fort = new app::LaufDialog(&h.fenster, kopieren, app::zu_bewegen(plan_));
-            auto* w = new app::AusfuehrThread(plan_, kopieren);
+            auto* w = new app::AusfuehrThread(plan_, kopieren);  // deletes itself once finished
             ausf = w;
             QObject::connect(w, &app::AusfuehrThread::fortschritt, fort, &app::LaufDialog::schritt);
             QObject::connect(w, &app::AusfuehrThread::fertig, &h.fenster, [this](int ok, const QStringList& f) {
@@ -175,7 +175,6 @@ struct Fenster {
                 ausf.clear();
                 ergebnis = {ok, f};
             });
-            QObject::connect(w, &QThread::finished, w, &QObject::deleteLater);
             w->start();
         };
         return a;
