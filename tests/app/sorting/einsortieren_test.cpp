@@ -256,6 +256,63 @@ private slots:
         QVERIFY2(kopf.contains(QStringLiteral(" · in 2020-05")), qPrintable(kopf));
     }
 
+    // What the summary counts and how the rows are coloured.
+    void kopfUndFarbenDerZeilen() {
+        test::Heim h;
+        const QString w = h.wurzel_mit({QStringLiteral("Reisen")});
+        const QString q = h.pfad(QStringLiteral("quelle"));
+        test::foto_schreiben(q + u'/' + DREI[0], 1);
+        test::foto_schreiben(w + QStringLiteral("/Reisen/") + DREI[0], 99);  // another photo: a name conflict
+        test::foto_schreiben(q + u'/' + DREI[1], 2);
+        test::datei_schreiben(q + QStringLiteral("/IMG_20200513_111111.CR2"), "raw");
+        test::foto_schreiben(q + u'/' + DREI[2], 3);
+        QVERIFY(QFile::copy(q + u'/' + DREI[2], w + QStringLiteral("/Reisen/") + DREI[2]));  // already there
+        test::foto_schreiben(q + QStringLiteral("/urlaub.jpg"), 4);                          // no date but the file's
+        index::quelle_hinzufuegen(*h.con, q);
+        index::scan();
+        app::VorschauDialog v(&h.fenster, *h.con, test::neue(h), w + QStringLiteral("/Reisen"));
+        QCOMPARE(v.plan.size(), 4);
+        QCOMPARE(v.kopf->text(),
+                 QStringLiteral("<b>4</b> Dateien → <b>%1/Reisen</b> · <span style='color:#f2a541'>1 Namenskonflikte "
+                                "(→ _1)</span> · <span style='color:#f0a59c'>1 mit unsicherem Datum → „Datum unklar“"
+                                "</span> · 1 RAW-Dateien wandern mit · <span style='color:#f0a59c'>1 schon identisch "
+                                "vorhanden → zum Löschen vorgemerkt</span>")
+                     .arg(w));
+        const struct {
+            QString nachher;
+            QString farbe;  // empty: the default colour
+        } zeilen[] = {
+            {QStringLiteral("Reisen/IMG_20200512_101010_1.jpg"), QStringLiteral("#f2a541")},
+            {QStringLiteral("Reisen/IMG_20200513_111111.jpg"), QString()},
+            {QStringLiteral("schon vorhanden: Reisen/IMG_20200514_121212.jpg"), QStringLiteral("#f0a59c")},
+            {QStringLiteral("Reisen/urlaub.jpg"), QStringLiteral("#f0a59c")},
+        };
+        for (int r = 0; r < 4; ++r) {
+            QCOMPARE(v.tabelle->item(r, 1)->text(), zeilen[r].nachher);
+            const QBrush b = v.tabelle->item(r, 1)->foreground();
+            QCOMPARE(b.style() == Qt::NoBrush ? QString() : b.color().name(), zeilen[r].farbe);
+            QCOMPARE(v.tabelle->item(r, 0)->foreground().style(), Qt::NoBrush);
+        }
+        // Month folders at once: the summary names them.
+        v.c_monat->setChecked(true);
+        QVERIFY2(v.kopf->text().contains(QStringLiteral(" · in 2020-05, Datum unklar · ")), qPrintable(v.kopf->text()));
+        QCOMPARE(v.tabelle->item(3, 1)->text(), QStringLiteral("Reisen/Datum unklar/urlaub.jpg"));
+    }
+
+    // Nine target folders: eight names, then " …".
+    void hoechstensAchtOrdnernamen() {
+        test::Heim h;
+        const QString w = h.wurzel_mit({QStringLiteral("Reisen")});
+        QStringList namen;
+        for (int m = 1; m <= 9; ++m) namen << QStringLiteral("IMG_20200%1_101010.jpg").arg(m * 100 + 12);
+        test::quelle_scannen(h, namen);
+        index::einstellung_setzen(*h.con, QStringLiteral("monatsordner_thema"), true);
+        app::VorschauDialog v(&h.fenster, *h.con, test::neue(h), w + QStringLiteral("/Reisen"));
+        QVERIFY2(v.kopf->text().endsWith(QStringLiteral(" · in 2020-01, 2020-02, 2020-03, 2020-04, 2020-05, 2020-06, "
+                                                        "2020-07, 2020-08 …")),
+                 qPrintable(v.kopf->text()));
+    }
+
     // The root splits by month whatever the box; confirming leaves that setting as it was.
     void inDerWurzelImmerNachMonat() {
         test::Heim h;
