@@ -29,6 +29,8 @@ QListWidgetItem* eintrag(QListWidget& liste, const QString& text, const QVariant
     it->setData(Qt::UserRole, daten);
     it->setData(ROLLE_ANZAHL, n ? QVariant(*n) : QVariant(QString()));
     it->setData(ROLLE_FERTIG, fertig);
+    // Screen readers get what the row shows: its text and its count.
+    it->setData(Qt::AccessibleTextRole, n ? text + QStringLiteral("  ") + QString::number(*n) : text);
     if (fertig) it->setToolTip(t(QStringLiteral("Als fertig markiert – Rechtsklick, um die Markierung zu entfernen")));
     if (!farbe.isEmpty()) it->setForeground(QColor(farbe));
     liste.addItem(it);

@@ -1,5 +1,7 @@
 // The fine-sort header texts, the folder list, the large-folder guard, clicks.
 
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include "app/fine/kopf.h"
@@ -78,6 +80,7 @@ private slots:
                                          "📁 Leer", "✂ Urlaub", "🗑 Zum Löschen"}));
         const QList<QVariant> zahlen = {QString(), 4, 2, 0, 0, 2, 1};
         for (int r = 0; r < f.monate.count(); ++r) QCOMPARE(f.monate.item(r)->data(app::ROLLE_ANZAHL), zahlen[r]);
+        QCOMPARE(f.reihe(QStringLiteral("✂ Urlaub"))->data(Qt::AccessibleTextRole), QStringLiteral("✂ Urlaub  2"));
         QListWidgetItem* leer = f.reihe(QStringLiteral("📁 Leer"));
         QVERIFY(leer->data(app::ROLLE_FERTIG).toBool());
         QCOMPARE(leer->foreground().color(), QColor(app::MUT));
@@ -181,6 +184,31 @@ private slots:
         const app::LinksKlick k = app::_links_klick(fein, daten, QStringLiteral("/z/Urlaub/2019"), alle_gewollt);
         QTEST(k.zeigen.value_or(QString()), "zeigen");
         QTEST(k.alle_laden, "laden");
+    }
+
+    // The header's buttons: a new folder in the open folder, the duplicate
+    // tab, back to the normal view.
+    void kopfKnoepfe() {
+        test::Fein f({QStringLiteral("Urlaub")});
+        f.offen = f.unter(QStringLiteral("Urlaub"));
+        const app::FeinKopf k = app::_fein_kopf(f.a);
+        QVERIFY(k.kopf->isHidden());
+        QCOMPARE(k.fein_pfad->objectName(), QStringLiteral("mut"));
+        const auto knopf = [&](const QString& text) {
+            for (QPushButton* b : k.kopf->findChildren<QPushButton*>())
+                if (b->text() == text) return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        test::Antworten antw;
+        antw.eingabe = QStringLiteral("Juli");
+        knopf(QStringLiteral("＋ Neuer Ordner"))->click();
+        QVERIFY(QFileInfo(f.unter(QStringLiteral("Urlaub/Juli"))).isDir());
+        QCOMPARE(f.neu_gebaut, 1);
+        knopf(QStringLiteral("🔎 Doppelte"))->click();
+        QCOMPARE(f.doppelte, 1);
+        knopf(QStringLiteral("‹ Fertig"))->click();
+        QCOMPARE(f.gezeigt, (QList<std::optional<QString>>{std::nullopt}));
+        delete k.kopf;
     }
 
     // A drop sorts into the row's folder or the open folder, marks on the

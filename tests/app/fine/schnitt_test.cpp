@@ -1,7 +1,9 @@
 // Cut and paste of folders and files, on a real target tree and catalogue.
 
 #include <QImage>
+#include <QMenu>
 
+#include "app/fine/menue.h"
 #include "app/fine/schnitt.h"
 #include "engine/ausfuehren.h"
 #include "engine/plan.h"
@@ -163,7 +165,12 @@ private slots:
         app::_bilder_ausschneiden(f.schnitt, f.a, index::dateien_nach_id(*f.h.con, {b, weg, a}));
         f.h.con->ausfuehren("DELETE FROM files WHERE id = ?", {weg});
         f.h.con->commit();
-        app::_einfuegen(f.schnitt, f.a, f.unter(QStringLiteral("Urlaub")));
+        // Pasted through the folder row's menu entry.
+        QMenu menue;
+        const auto liste = app::_links_menue_fuellen(
+            menue, f.a, f.schnitt, true, app::fein_daten(app::ART_ORDNER, f.unter(QStringLiteral("Urlaub"))), false);
+        QCOMPARE(liste.first().aktion->text(), QStringLiteral("📋 3 Bilder hier einfügen"));
+        liste.first().tun();
         QCOMPARE(f.einsortiert.size(), 1);
         QCOMPARE(f.einsortiert[0].ziel, f.unter(QStringLiteral("Urlaub")));
         QCOMPARE(test::pfade(*f.einsortiert[0].aus), (QStringList{f.unter(QStringLiteral("x/b.jpg")),
