@@ -16,7 +16,8 @@ LinksAblage::LinksAblage(QListWidget* liste, std::function<bool()> fein)
     liste_->viewport()->setAcceptDrops(true);
     liste_->viewport()->installEventFilter(this);
     // Whoever rebuilds the list: the old highlight is gone with its row.
-    connect(liste_->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { hell_ = QPersistentModelIndex(); });
+    connect(liste_->model(), &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { hell_ = QPersistentModelIndex(); });
 }
 
 QListWidgetItem* LinksAblage::_ziel(const QPoint& pos, const QMimeData* daten) const {
@@ -40,42 +41,40 @@ void LinksAblage::_hervorheben(QListWidgetItem* it) {
 bool LinksAblage::eventFilter(QObject* objekt, QEvent* e) {
     if (objekt != liste_->viewport()) return false;
     switch (e->type()) {
-    case QEvent::DragEnter: {
-        auto* d = static_cast<QDragEnterEvent*>(e);
-        if (fein_ && fein_() && d->mimeData() && d->mimeData()->hasFormat(MIME))
-            d->acceptProposedAction();
-        else
-            d->ignore();
-        return true;
-    }
-    case QEvent::DragMove: {
-        auto* d = static_cast<QDragMoveEvent*>(e);
-        QListWidgetItem* it = _ziel(d->position().toPoint(), d->mimeData());
-        _hervorheben(it);
-        if (it)
-            d->acceptProposedAction();
-        else
-            d->ignore();
-        return true;
-    }
-    case QEvent::DragLeave:
-        _hervorheben(nullptr);
-        return true;
-    case QEvent::Drop: {
-        auto* d = static_cast<QDropEvent*>(e);
-        QListWidgetItem* it = _ziel(d->position().toPoint(), d->mimeData());
-        _hervorheben(nullptr);
-        if (!it) {
-            d->ignore();
+        case QEvent::DragEnter: {
+            auto* d = static_cast<QDragEnterEvent*>(e);
+            if (fein_ && fein_() && d->mimeData() && d->mimeData()->hasFormat(MIME))
+                d->acceptProposedAction();
+            else
+                d->ignore();
             return true;
         }
-        d->acceptProposedAction();
-        const QVariant daten = it->data(Qt::UserRole);
-        QMetaObject::invokeMethod(this, [this, daten] { emit abgelegt(daten); }, Qt::QueuedConnection);
-        return true;
-    }
-    default:
-        return false;
+        case QEvent::DragMove: {
+            auto* d = static_cast<QDragMoveEvent*>(e);
+            QListWidgetItem* it = _ziel(d->position().toPoint(), d->mimeData());
+            _hervorheben(it);
+            if (it)
+                d->acceptProposedAction();
+            else
+                d->ignore();
+            return true;
+        }
+        case QEvent::DragLeave: _hervorheben(nullptr); return true;
+        case QEvent::Drop: {
+            auto* d = static_cast<QDropEvent*>(e);
+            QListWidgetItem* it = _ziel(d->position().toPoint(), d->mimeData());
+            _hervorheben(nullptr);
+            if (!it) {
+                d->ignore();
+                return true;
+            }
+            d->acceptProposedAction();
+            const QVariant daten = it->data(Qt::UserRole);
+            QMetaObject::invokeMethod(
+                this, [this, daten] { emit abgelegt(daten); }, Qt::QueuedConnection);
+            return true;
+        }
+        default: return false;
     }
 }
 

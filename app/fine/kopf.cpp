@@ -51,8 +51,9 @@ FeinKopf _fein_kopf(const FeinAnschluss& a) {
         _neuer_ordner(an->fenster, *an->con, *an->baum, offen);
         if (an->filter_neu) an->filter_neu();
     });
-    auto* doppelte = knopf(QStringLiteral("🔎 Doppelte"),
-                           QStringLiteral("Gleiche und sehr ähnliche Bilder in diesem Ordner (mit Unterordnern) suchen"));
+    auto* doppelte =
+        knopf(QStringLiteral("🔎 Doppelte"),
+              QStringLiteral("Gleiche und sehr ähnliche Bilder in diesem Ordner (mit Unterordnern) suchen"));
     QObject::connect(doppelte, &QPushButton::clicked, k.kopf, [an] {
         if (an->doppelte_zeigen) an->doppelte_zeigen();
     });
@@ -60,9 +61,10 @@ FeinKopf _fein_kopf(const FeinAnschluss& a) {
     QObject::connect(fertig, &QPushButton::clicked, k.kopf, [an] {
         if (an->ordner_zeigen) an->ordner_zeigen(std::nullopt);
     });
-    auto* hinweis = new QLabel(t(QStringLiteral(
-        "Ordner anklicken = öffnen · Bilder auf einen Ordner ziehen = verschieben · Rechtsklick = "
-        "ausschneiden/einfügen (auch markierte Bilder), als fertig markieren, umbenennen, Unterordner, Doppelte, löschen")));
+    auto* hinweis = new QLabel(
+        t(QStringLiteral("Ordner anklicken = öffnen · Bilder auf einen Ordner ziehen = verschieben · Rechtsklick = "
+                         "ausschneiden/einfügen (auch markierte Bilder), als fertig markieren, umbenennen, "
+                         "Unterordner, Doppelte, löschen")));
     hinweis->setObjectName(QStringLiteral("mut"));
     hinweis->setWordWrap(true);
     hinweis->setStyleSheet(QStringLiteral("font-size: 8pt;"));
@@ -89,7 +91,8 @@ KopfTexte kopf_texte(const QString& wurzel_, const QString& ordner) {
     KopfTexte k;
     k.pfad = pfad::basisname(wurzel);
     if (!rest.isEmpty()) k.pfad += trenner + QString(rest).replace(pfad::TRENNER, trenner);
-    k.name = rest.isEmpty() ? t(QStringLiteral("Alle sortierten Bilder")) : pfad::basisname(pfad::normalisieren(ordner));
+    k.name =
+        rest.isEmpty() ? t(QStringLiteral("Alle sortierten Bilder")) : pfad::basisname(pfad::normalisieren(ordner));
     return k;
 }
 

@@ -65,7 +65,8 @@ index::OrdnerZahlen _fein_links(QListWidget& monate, index::Verbindung& con, con
         const QString text = (cut ? QStringLiteral("✂ ") : QStringLiteral("📁 ")) + name;
         eintrag(monate, text, fein_daten(ART_ORDNER, u.pfad), u.anzahl, cut || u.fertig ? MUT : QString(), u.fertig);
     }
-    eintrag(monate, t(QStringLiteral("🗑 Zum Löschen")), fein_daten(ART_KORB), index::vorgemerkt(con, art).size(), RED);
+    eintrag(monate, t(QStringLiteral("🗑 Zum Löschen")), fein_daten(ART_KORB), index::vorgemerkt(con, art).size(),
+            RED);
 
     QListWidgetItem* gewaehlt = nullptr;
     for (int r = 0; r < monate.count() && !gewaehlt; ++r)
@@ -107,20 +108,17 @@ FeinRaster _fein_raster(QListWidget& monate, index::Verbindung& con, const QStri
     r.aendern = true;
     r.modus = w.modus;
     switch (w.inhalt) {
-    case RasterInhalt::korb:
-        r.zeilen = index::vorgemerkt(con, art);
-        break;
-    case RasterInhalt::gross:
-        r.hinweis = t(QStringLiteral("{n} Bilder in {m} Ordnern – links einen Ordner wählen (oder „Alles hier“ "
-                                     "anklicken, dann kommen alle auf einmal)"),
-                      {{QStringLiteral("n"), w.n}, {QStringLiteral("m"), w.m}});
-        break;
-    case RasterInhalt::alle:
-    case RasterInhalt::lose:
-        r.zeilen = index::dateien(con, art, std::nullopt, filter, w.inhalt == RasterInhalt::lose);
-        break;
-    default:
-        break;
+        case RasterInhalt::korb: r.zeilen = index::vorgemerkt(con, art); break;
+        case RasterInhalt::gross:
+            r.hinweis = t(QStringLiteral("{n} Bilder in {m} Ordnern – links einen Ordner wählen (oder „Alles hier“ "
+                                         "anklicken, dann kommen alle auf einmal)"),
+                          {{QStringLiteral("n"), w.n}, {QStringLiteral("m"), w.m}});
+            break;
+        case RasterInhalt::alle:
+        case RasterInhalt::lose:
+            r.zeilen = index::dateien(con, art, std::nullopt, filter, w.inhalt == RasterInhalt::lose);
+            break;
+        default: break;
     }
     r.holen = w.modus == ART_KORB;
     r.drehen = w.modus != ART_KORB && art == index::ART_BILD;
@@ -142,7 +140,9 @@ void _links_abgelegt(const FeinAnschluss& a, const QVariant& d) {
     if (e->art == ART_KORB) {
         if (a.vormerken) a.vormerken();
     } else if (e->art == ART_ORDNER || e->art == ART_ALLE) {
-        const std::optional<QString> ziel = e->art == ART_ORDNER ? std::optional(e->pfad) : a.offen ? a.offen() : std::nullopt;
+        const std::optional<QString> ziel = e->art == ART_ORDNER ? std::optional(e->pfad)
+                                            : a.offen            ? a.offen()
+                                                                 : std::nullopt;
         if (!ziel || !a.einsortieren) return;
         a.einsortieren(*ziel, std::nullopt);
     } else {

@@ -45,7 +45,7 @@ enum class RasterInhalt {
 };
 struct RasterWahl {
     RasterInhalt inhalt = RasterInhalt::alle;
-    QString modus;  // the new fein_modus; empty for `bleibt`
+    QString modus;        // the new fein_modus; empty for `bleibt`
     qint64 n = 0, m = 0;  // for `gross`: files and sub-folder entries
 };
 // `sel`: the UserRole data of the selected entries in Qt's order. `o`: the

@@ -1,5 +1,7 @@
 #include "app/fine/menue.h"
 
+#include <QAbstractItemView>
+#include <QListWidget>
 #include <QMenu>
 
 #include "app/fine/anschluss.h"
@@ -74,7 +76,8 @@ QList<MenueEintrag> _links_menue_fuellen(QMenu& menue, const FeinAnschluss& a_, 
     });
     eintrag(liste, menue, t(QStringLiteral("✂ Ausschneiden")), [a, s, pfad] { _ausschneiden(*s, *a, pfad); });
     if (fertig)
-        eintrag(liste, menue, t(QStringLiteral("○ Markierung „fertig“ entfernen")), [a, pfad] { _fertig(*a, pfad, false); });
+        eintrag(liste, menue, t(QStringLiteral("○ Markierung „fertig“ entfernen")),
+                [a, pfad] { _fertig(*a, pfad, false); });
     else
         eintrag(liste, menue, t(QStringLiteral("✓ Als fertig markieren")), [a, pfad] { _fertig(*a, pfad, true); });
     eintrag(liste, menue, t(QStringLiteral("⧉ Doppelte in diesem Ordner")), [a, pfad] {
@@ -110,6 +113,22 @@ QList<MenueEintrag> _raster_menue_fuellen(QMenu& menue, const FeinAnschluss& a_,
     }
     if (s->aktiv()) einfuegen_eintraege(liste, menue, a, s, std::nullopt);
     return liste;
+}
+
+void links_menue_zeigen(const FeinAnschluss& a, Schnitt& s, bool fein, const QPoint& pos) {
+    const QListWidgetItem* it = a.monate->itemAt(pos);
+    QMenu menue(a.fenster);
+    const QList<MenueEintrag> liste = _links_menue_fuellen(menue, a, s, fein, it ? it->data(Qt::UserRole) : QVariant(),
+                                                           it && it->data(ROLLE_FERTIG).toBool());
+    menue_ausfuehren(menue, liste, a.monate->viewport()->mapToGlobal(pos));
+}
+
+void raster_menue_zeigen(const FeinAnschluss& a, Schnitt& s, bool fein, const QString& fein_modus, const QPoint& pos) {
+    if (!fein || fein_modus == ART_KORB) return;
+    QMenu menue(a.fenster);
+    const QList<MenueEintrag> liste =
+        _raster_menue_fuellen(menue, a, s, fein, fein_modus, a.auswahl ? a.auswahl() : QList<index::Datei>());
+    menue_ausfuehren(menue, liste, a.raster->viewport()->mapToGlobal(pos));
 }
 
 void menue_ausfuehren(QMenu& menue, const QList<MenueEintrag>& liste, const QPoint& global) {

@@ -28,6 +28,12 @@ QList<MenueEintrag> _links_menue_fuellen(QMenu& menue, const FeinAnschluss& a, S
 QList<MenueEintrag> _raster_menue_fuellen(QMenu& menue, const FeinAnschluss& a, Schnitt& s, bool fein,
                                           const QString& fein_modus, const QList<index::Datei>& aus);
 
+// The two menus for a right-click at `pos` in the list's or the grid's
+// viewport: built with the window as parent, opened, the choice run.
+// The grid menu takes the selection from `a.auswahl` as the menu opens.
+void links_menue_zeigen(const FeinAnschluss& a, Schnitt& s, bool fein, const QPoint& pos);
+void raster_menue_zeigen(const FeinAnschluss& a, Schnitt& s, bool fein, const QString& fein_modus, const QPoint& pos);
+
 // Opens the menu at `global` when it has entries and runs the chosen one
 // after it has closed.
 void menue_ausfuehren(QMenu& menue, const QList<MenueEintrag>& liste, const QPoint& global);

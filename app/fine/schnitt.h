@@ -20,8 +20,8 @@ inline constexpr int EINGEFUEGT_MS = 8000;
 
 // At most one of the two is set.
 struct Schnitt {
-    std::optional<QString> ausgeschnitten;          // the folder row's path, as given
-    std::optional<QList<qint64>> bilder_schnitt;    // catalogue ids in grid order
+    std::optional<QString> ausgeschnitten;        // the folder row's path, as given
+    std::optional<QList<qint64>> bilder_schnitt;  // catalogue ids in grid order
 
     bool aktiv() const;
     // Whether `pfad` is the cut folder (compared folded).

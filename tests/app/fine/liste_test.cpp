@@ -24,10 +24,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("pfad");
         const QString w = QStringLiteral("/home/anna/Pictures/Bilder sortiert");
-        QTest::newRow("two levels") << "de" << w << w + "/Urlaub/2019" << "2019" << "Bilder sortiert › Urlaub › 2019";
-        QTest::newRow("root") << "de" << w << w << "Alle sortierten Bilder" << "Bilder sortiert";
-        QTest::newRow("root in English") << "en" << w << w << "All sorted photos" << "Bilder sortiert";
-        QTest::newRow("root given with a slash") << "de" << w + "/" << w + "/Urlaub/" << "Urlaub"
+        QTest::newRow("two levels") << "de" << w << w + "/Urlaub/2019"
+                                    << "2019"
+                                    << "Bilder sortiert › Urlaub › 2019";
+        QTest::newRow("root") << "de" << w << w << "Alle sortierten Bilder"
+                              << "Bilder sortiert";
+        QTest::newRow("root in English") << "en" << w << w << "All sorted photos"
+                                         << "Bilder sortiert";
+        QTest::newRow("root given with a slash") << "de" << w + "/" << w + "/Urlaub/"
+                                                 << "Urlaub"
                                                  << "Bilder sortiert › Urlaub";
     }
     void kopfTexte() {
@@ -62,8 +67,8 @@ private slots:
     // (month folder by its name, empty folder with 0, hidden folder left out,
     // the cut folder with its mark, a done folder muted), the deletion entry.
     void eintraegeDesOrdners() {
-        test::Fein f({QStringLiteral("Reisen/2019-08"), QStringLiteral("Reisen/Leer"), QStringLiteral("Reisen/.versteckt"),
-                      QStringLiteral("Reisen/Urlaub")});
+        test::Fein f({QStringLiteral("Reisen/2019-08"), QStringLiteral("Reisen/Leer"),
+                      QStringLiteral("Reisen/.versteckt"), QStringLiteral("Reisen/Urlaub")});
         f.zeile(QStringLiteral("Reisen/2019-08/a.jpg"));
         f.zeile(QStringLiteral("Reisen/b.jpg"));
         f.zeile(QStringLiteral("Reisen/Urlaub/c.jpg"));
@@ -88,7 +93,8 @@ private slots:
         QCOMPARE(f.reihe(QStringLiteral("✂ Urlaub"))->foreground().color(), QColor(app::MUT));
         QCOMPARE(f.reihe(QStringLiteral("🗑 Zum Löschen"))->foreground().color(), QColor(app::RED));
         QCOMPARE(f.monate.selectedItems(), QList<QListWidgetItem*>{f.reihe(QStringLiteral("Alles hier"))});
-        const std::optional<app::FeinEintrag> e = app::fein_eintrag(f.reihe(QStringLiteral("📁 Leer"))->data(Qt::UserRole));
+        const std::optional<app::FeinEintrag> e =
+            app::fein_eintrag(f.reihe(QStringLiteral("📁 Leer"))->data(Qt::UserRole));
         QCOMPARE(e->art, app::ART_ORDNER);
         QCOMPARE(e->pfad, f.unter(QStringLiteral("Reisen/Leer")));
 
@@ -112,7 +118,9 @@ private slots:
         QTest::addColumn<QString>("hinweis");
         const auto h = [](int n, int m) {
             return QStringLiteral("%1 Bilder in %2 Ordnern – links einen Ordner wählen (oder „Alles hier“ anklicken, "
-                                  "dann kommen alle auf einmal)").arg(n).arg(m);
+                                  "dann kommen alle auf einmal)")
+                .arg(n)
+                .arg(m);
         };
         QTest::newRow("5000 with sub-folders") << 4999 << 1 << false << "alle" << false << 5000 << QString();
         QTest::newRow("5001 with sub-folders") << 5000 << 1 << false << "alle" << false << 0 << h(5001, 1);
@@ -169,13 +177,15 @@ private slots:
         QTest::addColumn<QString>("zeigen");
         QTest::addColumn<bool>("laden");
         const QString o = QStringLiteral("/z/Urlaub/2019");
-        QTest::newRow("folder") << true << app::fein_daten(app::ART_ORDNER, o + "/Juli") << false << o + "/Juli" << false;
+        QTest::newRow("folder") << true << app::fein_daten(app::ART_ORDNER, o + "/Juli") << false << o + "/Juli"
+                                << false;
         QTest::newRow("up") << true << app::fein_daten(app::ART_HOCH) << false << QStringLiteral("/z/Urlaub") << false;
         QTest::newRow("everything, first click") << true << app::fein_daten(ART_ALLE) << false << QString() << true;
         QTest::newRow("everything, again") << true << app::fein_daten(ART_ALLE) << true << QString() << false;
         QTest::newRow("loose") << true << app::fein_daten(app::ART_LOSE) << false << QString() << false;
         QTest::newRow("month list") << true << QVariant(QStringLiteral("2019-08")) << false << QString() << false;
-        QTest::newRow("outside the mode") << false << app::fein_daten(app::ART_ORDNER, o) << false << QString() << false;
+        QTest::newRow("outside the mode")
+            << false << app::fein_daten(app::ART_ORDNER, o) << false << QString() << false;
     }
     void klick() {
         QFETCH(bool, fein);

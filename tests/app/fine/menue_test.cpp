@@ -1,7 +1,9 @@
 // The right-click menus of the folder list and the grid, and the done marks
 // set and cleared through them.
 
+#include <QApplication>
 #include <QMenu>
+#include <QTimer>
 
 #include "app/fine/menue.h"
 #include "engine/fertig.h"
@@ -24,9 +26,15 @@ void waehlen(const QList<app::MenueEintrag>& liste, const QString& text) {
     QFAIL(qPrintable(QStringLiteral("no entry ") + text));
 }
 
-const QStringList ORDNER_EINTRAEGE = {"Öffnen", "✂ Ausschneiden", "✓ Als fertig markieren",
-                                      "⧉ Doppelte in diesem Ordner", "Unterordner anlegen …", "Umbenennen …",
-                                      "Löschen (nur wenn leer)", "|", "Im Explorer öffnen"};
+const QStringList ORDNER_EINTRAEGE = {"Öffnen",
+                                      "✂ Ausschneiden",
+                                      "✓ Als fertig markieren",
+                                      "⧉ Doppelte in diesem Ordner",
+                                      "Unterordner anlegen …",
+                                      "Umbenennen …",
+                                      "Löschen (nur wenn leer)",
+                                      "|",
+                                      "Im Explorer öffnen"};
 
 }  // namespace
 
@@ -41,19 +49,29 @@ private slots:
         QTest::addColumn<QStringList>("erwartet");
         const QStringList einfuegen_ordner = {"📋 „Anna“ hier einfügen", "Ausschneiden abbrechen"};
         const QStringList einfuegen_bilder = {"📋 2 Bilder hier einfügen", "Ausschneiden abbrechen"};
-        QTest::newRow("everything, nothing cut") << true << "alle" << "" << QStringList{};
-        QTest::newRow("everything, folder cut") << true << "alle" << "ordner:Anna" << einfuegen_ordner;
-        QTest::newRow("up entry") << true << "hoch" << "bilder" << QStringList{};
-        QTest::newRow("loose entry") << true << "lose" << "bilder" << QStringList{};
-        QTest::newRow("deletion entry") << true << "korb" << "bilder" << QStringList{};
-        QTest::newRow("folder, nothing cut") << true << "ordner" << "" << ORDNER_EINTRAEGE;
+        QTest::newRow("everything, nothing cut") << true << "alle"
+                                                 << "" << QStringList{};
+        QTest::newRow("everything, folder cut") << true << "alle"
+                                                << "ordner:Anna" << einfuegen_ordner;
+        QTest::newRow("up entry") << true << "hoch"
+                                  << "bilder" << QStringList{};
+        QTest::newRow("loose entry") << true << "lose"
+                                     << "bilder" << QStringList{};
+        QTest::newRow("deletion entry") << true << "korb"
+                                        << "bilder" << QStringList{};
+        QTest::newRow("folder, nothing cut") << true << "ordner"
+                                             << "" << ORDNER_EINTRAEGE;
         QTest::newRow("folder, another folder cut")
-            << true << "ordner" << "ordner:Anna" << einfuegen_ordner + QStringList{"|"} + ORDNER_EINTRAEGE;
-        QTest::newRow("folder, itself cut in other case") << true << "ordner" << "ordner:URLAUB" << ORDNER_EINTRAEGE;
-        QTest::newRow("folder, images cut")
-            << true << "ordner" << "bilder" << einfuegen_bilder + QStringList{"|"} + ORDNER_EINTRAEGE;
-        QTest::newRow("browse mode") << false << "ordner" << "bilder" << QStringList{};
-        QTest::newRow("beside the rows") << true << "" << "bilder" << QStringList{};
+            << true << "ordner"
+            << "ordner:Anna" << einfuegen_ordner + QStringList{"|"} + ORDNER_EINTRAEGE;
+        QTest::newRow("folder, itself cut in other case") << true << "ordner"
+                                                          << "ordner:URLAUB" << ORDNER_EINTRAEGE;
+        QTest::newRow("folder, images cut") << true << "ordner"
+                                            << "bilder" << einfuegen_bilder + QStringList{"|"} + ORDNER_EINTRAEGE;
+        QTest::newRow("browse mode") << false << "ordner"
+                                     << "bilder" << QStringList{};
+        QTest::newRow("beside the rows") << true << ""
+                                         << "bilder" << QStringList{};
     }
     void linkeListe() {
         QFETCH(bool, fein);
@@ -73,7 +91,8 @@ private slots:
         test::Fein f({QStringLiteral("Urlaub"), QStringLiteral("Anna")});
         const QString urlaub = f.unter(QStringLiteral("Urlaub"));
         QMenu m1;
-        const auto liste = app::_links_menue_fuellen(m1, f.a, f.schnitt, true, app::fein_daten(app::ART_ORDNER, urlaub), false);
+        const auto liste =
+            app::_links_menue_fuellen(m1, f.a, f.schnitt, true, app::fein_daten(app::ART_ORDNER, urlaub), false);
         waehlen(liste, QStringLiteral("⧉ Doppelte in diesem Ordner"));
         QCOMPARE(f.gezeigt, (QList<std::optional<QString>>{urlaub}));
         QCOMPARE(f.doppelte, 1);
@@ -118,14 +137,40 @@ private slots:
         antw.antwort = QMessageBox::Yes;
         f.erlaubt = false;
         QMenu m;
-        const auto liste = app::_links_menue_fuellen(m, f.a, f.schnitt, true,
-                                                     app::fein_daten(app::ART_ORDNER, f.unter(QStringLiteral("Leer"))), false);
+        const auto liste =
+            app::_links_menue_fuellen(m, f.a, f.schnitt, true,
+                                      app::fein_daten(app::ART_ORDNER, f.unter(QStringLiteral("Leer"))), false);
         waehlen(liste, QStringLiteral("Löschen (nur wenn leer)"));
         QVERIFY(QFileInfo(f.unter(QStringLiteral("Leer"))).isDir());
         QVERIFY(antw.boxen.isEmpty());
         f.erlaubt = true;
         waehlen(liste, QStringLiteral("Löschen (nur wenn leer)"));
         QVERIFY(!QFileInfo::exists(f.unter(QStringLiteral("Leer"))));
+    }
+
+    // A menu opens only with entries, and at the row under the click.
+    void menueOeffnetNurMitEintraegen() {
+        test::Fein f({QStringLiteral("Urlaub")});
+        f.links();
+        f.monate.resize(200, 400);
+        f.monate.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.monate));
+        int eintraege = -1;
+        QTimer wache;
+        QObject::connect(&wache, &QTimer::timeout, [&] {
+            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                eintraege = m->actions().size();
+                m->close();
+            }
+        });
+        wache.start(20);
+        const auto mitte = [&](const QString& text) { return f.monate.visualItemRect(f.reihe(text)).center(); };
+        app::links_menue_zeigen(f.a, f.schnitt, true, mitte(QStringLiteral("Alles hier")));
+        app::links_menue_zeigen(f.a, f.schnitt, true, QPoint(100, 390));
+        app::raster_menue_zeigen(f.a, f.schnitt, true, QStringLiteral("alle"), QPoint(5, 5));
+        QCOMPARE(eintraege, -1);
+        app::links_menue_zeigen(f.a, f.schnitt, true, mitte(QStringLiteral("📁 Urlaub")));
+        QCOMPARE(eintraege, ORDNER_EINTRAEGE.size());
     }
 
     void raster_data() {
@@ -137,8 +182,8 @@ private slots:
         const QStringList einfuegen = {"📋 1 Bild hier einfügen", "Ausschneiden abbrechen"};
         QTest::newRow("nothing") << true << "alle" << 0 << false << QStringList{};
         QTest::newRow("one tile") << true << "alle" << 1 << false << QStringList{"✂ 1 Bild ausschneiden"};
-        QTest::newRow("two tiles, one cut") << true << "lose" << 2 << true
-                                            << QStringList{"✂ 2 Bilder ausschneiden"} + einfuegen;
+        QTest::newRow("two tiles, one cut")
+            << true << "lose" << 2 << true << QStringList{"✂ 2 Bilder ausschneiden"} + einfuegen;
         QTest::newRow("only a cut") << true << "alle" << 0 << true << einfuegen;
         QTest::newRow("deletion view") << true << "korb" << 2 << true << QStringList{};
         QTest::newRow("browse mode") << false << "alle" << 2 << true << QStringList{};

@@ -52,7 +52,8 @@ private slots:
         QVERIFY(f.esc.isEnabled());
         QVERIFY(f.geschnitten.isEmpty());
         QCOMPARE(f.status.currentMessage(),
-                 QStringLiteral("✂ „Urlaub“ ausgeschnitten – Rechtsklick auf den Zielordner → „hier einfügen“ · Esc bricht ab"));
+                 QStringLiteral(
+                     "✂ „Urlaub“ ausgeschnitten – Rechtsklick auf den Zielordner → „hier einfügen“ · Esc bricht ab"));
         QVERIFY(f.reihe(QStringLiteral("✂ Urlaub")));
 
         app::_bilder_ausschneiden(f.schnitt, f.a, {test::mit_id(7)});
@@ -119,9 +120,12 @@ private slots:
     void ordnerEinfuegenAbgelehnt_data() {
         QTest::addColumn<QString>("ziel");
         QTest::addColumn<QString>("text");
-        QTest::newRow("into itself") << "Urlaub" << "Ein Ordner kann nicht in sich selbst verschoben werden.";
-        QTest::newRow("into its sub-folder") << "Urlaub/2019" << "Ein Ordner kann nicht in sich selbst verschoben werden.";
-        QTest::newRow("name taken there") << "Reisen" << "„Urlaub“ gibt es dort schon";
+        QTest::newRow("into itself") << "Urlaub"
+                                     << "Ein Ordner kann nicht in sich selbst verschoben werden.";
+        QTest::newRow("into its sub-folder") << "Urlaub/2019"
+                                             << "Ein Ordner kann nicht in sich selbst verschoben werden.";
+        QTest::newRow("name taken there") << "Reisen"
+                                          << "„Urlaub“ gibt es dort schon";
     }
     void ordnerEinfuegenAbgelehnt() {
         QFETCH(QString, ziel);
@@ -167,14 +171,15 @@ private slots:
         f.h.con->commit();
         // Pasted through the folder row's menu entry.
         QMenu menue;
-        const auto liste = app::_links_menue_fuellen(
-            menue, f.a, f.schnitt, true, app::fein_daten(app::ART_ORDNER, f.unter(QStringLiteral("Urlaub"))), false);
+        const auto liste =
+            app::_links_menue_fuellen(menue, f.a, f.schnitt, true,
+                                      app::fein_daten(app::ART_ORDNER, f.unter(QStringLiteral("Urlaub"))), false);
         QCOMPARE(liste.first().aktion->text(), QStringLiteral("📋 3 Bilder hier einfügen"));
         liste.first().tun();
         QCOMPARE(f.einsortiert.size(), 1);
         QCOMPARE(f.einsortiert[0].ziel, f.unter(QStringLiteral("Urlaub")));
-        QCOMPARE(test::pfade(*f.einsortiert[0].aus), (QStringList{f.unter(QStringLiteral("x/b.jpg")),
-                                                                  f.unter(QStringLiteral("x/a.jpg"))}));
+        QCOMPARE(test::pfade(*f.einsortiert[0].aus),
+                 (QStringList{f.unter(QStringLiteral("x/b.jpg")), f.unter(QStringLiteral("x/a.jpg"))}));
         QVERIFY(f.geschnitten.isEmpty() && !f.esc.isEnabled());
 
         app::_bilder_ausschneiden(f.schnitt, f.a, {test::mit_id(weg)});
