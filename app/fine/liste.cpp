@@ -68,14 +68,14 @@ index::OrdnerZahlen _fein_links(QListWidget& monate, index::Verbindung& con, con
     eintrag(monate, t(QStringLiteral("🗑 Zum Löschen")), fein_daten(ART_KORB), index::vorgemerkt(con, art).size(),
             RED);
 
-    QListWidgetItem* gewaehlt = nullptr;
-    for (int r = 0; r < monate.count() && !gewaehlt; ++r)
-        if (art_von(monate.item(r)->data(Qt::UserRole)) == fein_modus && fein_modus != ART_ORDNER &&
-            fein_modus != ART_HOCH)
-            gewaehlt = monate.item(r);
-    for (int r = 0; r < monate.count() && !gewaehlt; ++r)
-        if (art_von(monate.item(r)->data(Qt::UserRole)) == ART_ALLE) gewaehlt = monate.item(r);
-    gewaehlt->setSelected(true);
+    // A folder row is never the remembered kind: fein_modus holds "alle", "lose" or "korb".
+    const auto erste = [&](const QString& art) -> QListWidgetItem* {
+        for (int r = 0; r < monate.count(); ++r)
+            if (art_von(monate.item(r)->data(Qt::UserRole)) == art) return monate.item(r);
+        return nullptr;
+    };
+    QListWidgetItem* gewaehlt = fein_modus == ART_ORDNER ? nullptr : erste(fein_modus);
+    (gewaehlt ? gewaehlt : erste(ART_ALLE))->setSelected(true);
     return o;
 }
 
