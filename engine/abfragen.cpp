@@ -196,11 +196,36 @@ int _sql_vergleich(QStringView a, QStringView b) {
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
+namespace {
+
+// "YYYY-MM-DDTHH:MM:SS" as the number YYYYMMDDHHMMSS, which orders like the
+// text; -1 for any other text, which is then compared as text.
+qint64 zeit_zahl(const std::optional<QString>& t) {
+    if (!t || t->size() != 19) return -1;
+    qint64 n = 0;
+    for (qsizetype i = 0; i < 19; ++i) {
+        const char16_t c = (*t)[i].unicode();
+        const char16_t soll = i == 4 || i == 7 ? u'-' : i == 10 ? u'T' : i == 13 || i == 16 ? u':' : 0;
+        if (soll) {
+            if (c != soll) return -1;
+        } else if (c < u'0' || c > u'9') {
+            return -1;
+        } else {
+            n = n * 10 + (c - u'0');
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
 void _nach_aufnahme_ordnen(QList<Datei>& liste) {
-    // Sorting places, not records: a record is large to move. Below U+D800
-    // UTF-16 units order like code points, so Qt's fast comparison serves for
-    // every pair unless one of them holds such a unit.
+    // Sorting places, not records: a record is large to move. Capture times
+    // of the usual form compare as numbers. Below U+D800 UTF-16 units order
+    // like code points, so Qt's fast comparison serves for every pair of
+    // texts unless one of them holds such a unit.
     struct Platz {
+        qint64 zeit;
         Datei* d;
         bool hoch;
     };
@@ -209,16 +234,21 @@ void _nach_aufnahme_ordnen(QList<Datei>& liste) {
     };
     std::vector<Platz> plaetze;
     plaetze.reserve(static_cast<std::size_t>(liste.size()));
-    for (Datei& d : liste) plaetze.push_back({&d, hat_hohe(d.path) || (d.taken_at && hat_hohe(*d.taken_at))});
+    for (Datei& d : liste)
+        plaetze.push_back({zeit_zahl(d.taken_at), &d, hat_hohe(d.path) || (d.taken_at && hat_hohe(*d.taken_at))});
     std::sort(plaetze.begin(), plaetze.end(), [](const Platz& x, const Platz& y) {
         const Datei& a = *x.d;
         const Datei& b = *y.d;
         const auto vergleich = [&](QStringView s, QStringView t) {
             return x.hoch || y.hoch ? _sql_vergleich(s, t) : s.compare(t);
         };
-        if (a.taken_at.has_value() != b.taken_at.has_value()) return !a.taken_at;  // NULL first, as in SQL
-        if (a.taken_at)
-            if (const int c = vergleich(*a.taken_at, *b.taken_at)) return c < 0;
+        if (x.zeit >= 0 && y.zeit >= 0) {
+            if (x.zeit != y.zeit) return x.zeit < y.zeit;
+        } else {
+            if (a.taken_at.has_value() != b.taken_at.has_value()) return !a.taken_at;  // NULL first, as in SQL
+            if (a.taken_at)
+                if (const int c = vergleich(*a.taken_at, *b.taken_at)) return c < 0;
+        }
         return vergleich(a.path, b.path) < 0;
     });
     QList<Datei> geordnet;

@@ -102,10 +102,11 @@ protected:
         for (int i = 0; i < n; ++i) {
             const int r = static_cast<int>(zufall() % 100);
             QVariant zeit = r < 3 ? QVariant() : QVariant(QString::fromUtf8(von(zeiten)));
-            if (r >= 50) zeit = QStringLiteral("20%1-%2-%3T12:%4:00")
+            if (r >= 50) zeit = QStringLiteral("20%1-%2-%3T12:%4:%5")
                                     .arg(10 + zufall() % 12)
                                     .arg(1 + zufall() % 12, 2, 10, QChar(u'0'))
                                     .arg(1 + zufall() % 28, 2, 10, QChar(u'0'))
+                                    .arg(zufall() % 6, 2, 10, QChar(u'0'))
                                     .arg(zufall() % 60, 2, 10, QChar(u'0'));
             const int s = static_cast<int>(zufall() % 100);
             const QVariant quelle = s < 3 ? QVariant() : QVariant(QString::fromUtf8(von({"exif", "exif", "name", "datei"})));
