@@ -216,7 +216,10 @@ int neuaufbau_befehl(const QStringList& argumente, QJsonObject& aus) {
     const double max_dauer = dauer ? dauer->toDouble(&ok) : 0;
     if (!ok || runden < 1) return 2;
     const QString a = art.value_or("image");
-    const index::Filter filter{.jahr = jahr, .quelle = quelle, .suche = suche, .ordner = ordner,
+    const index::Filter filter{.jahr = jahr,
+                               .quelle = quelle,
+                               .suche = suche,
+                               .ordner = ordner,
                                .max_dauer = dauer ? std::optional<double>(max_dauer) : std::nullopt};
     const std::optional<QStringList> monate_ = args.isEmpty() ? std::nullopt : std::optional<QStringList>(args);
     index::Verbindung con = index::connect();

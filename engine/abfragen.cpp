@@ -161,10 +161,10 @@ QList<Datei> dateien(Verbindung& con, const QString& art, const std::optional<QS
     // Seeking the rows through the index pays while they are few; for a large
     // part of the kind, one pass over the table in storage order is faster
     // than fetching each row from its own place.
-    const bool wenige = (mit_monaten && monate_->size() <= VIELE_MONATE) || gegeben(filter.jahr) ||
-                        gegeben(filter.ordner);
-    const QByteArray sql = QByteArray("SELECT * FROM files") + (wenige ? " WHERE " : " NOT INDEXED WHERE ") +
-                           b.bedingung.toUtf8();
+    const bool wenige =
+        (mit_monaten && monate_->size() <= VIELE_MONATE) || gegeben(filter.jahr) || gegeben(filter.ordner);
+    const QByteArray sql =
+        QByteArray("SELECT * FROM files") + (wenige ? " WHERE " : " NOT INDEXED WHERE ") + b.bedingung.toUtf8();
     QList<Datei> liste = lesen(con.abfrage(sql.constData(), b.werte));
     if (nur_direkt && gegeben(filter.ordner)) {
         const DirektPruefung direkt(*filter.ordner);

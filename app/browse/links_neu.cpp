@@ -23,7 +23,7 @@ std::optional<QString> gewaehlt(const QVariant& daten) {
 QListWidgetItem* eintrag(const QString& text, const QVariant& schluessel, qint64 anzahl) {
     auto* it = new QListWidgetItem(text);
     it->setData(ROLLE_SCHLUESSEL, schluessel);
-    it->setData(ROLLE_ANZAHL, anzahl);
+    it->setData(MonatDelegate::ANZAHL, anzahl);
     // What a screen reader says: the label alone would hide the count.
     it->setData(Qt::AccessibleTextRole, QStringLiteral("%1, %2").arg(text).arg(anzahl));
     return it;
@@ -59,8 +59,8 @@ LoeschStand links_neu(QListWidget& liste, index::Verbindung& con, const QString&
     for (const auto& [schluessel, n] : index::monate(con, art, filter)) {
         summe += n;
         const bool unklar = schluessel == SCHLUESSEL_UNKLAR;
-        QListWidgetItem* it = eintrag(unklar ? t(QStringLiteral("Datum unklar")) : sprache::monat(schluessel),
-                                      schluessel, n);
+        QListWidgetItem* it =
+            eintrag(unklar ? t(QStringLiteral("Datum unklar")) : sprache::monat(schluessel), schluessel, n);
         if (unklar) it->setForeground(QColor(RED));
         liste.addItem(it);
         it->setSelected(vorher.contains(schluessel));

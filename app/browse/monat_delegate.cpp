@@ -9,8 +9,8 @@ namespace zv::app {
 void MonatDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     p->save();
     const QString text = index.data(Qt::DisplayRole).toString();
-    const QVariant anzahl = index.data(ROLLE_ANZAHL);
-    const bool hover = index.data(ROLLE_HOVER).toBool();
+    const QVariant anzahl = index.data(ANZAHL);
+    const bool hover = index.data(HOVER).toBool();
     const bool gewaehlt = option.state & QStyle::State_Selected;
     const QRect r = option.rect.adjusted(10, 0, -10, 0);
 
@@ -29,7 +29,7 @@ void MonatDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
     p->setPen(farbe);
     p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text);
 
-    if (index.data(ROLLE_FERTIG).toBool()) {
+    if (index.data(FERTIG).toBool()) {
         p->setPen(QColor(GRUEN));
         const int x = r.left() + p->fontMetrics().horizontalAdvance(text) + 8;
         p->drawText(QRect(x, r.top(), 20, r.height()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("✓"));

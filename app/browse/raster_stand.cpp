@@ -56,7 +56,7 @@ bool leer_zustand(int zeilen, bool papierkorb, const index::Filter& frisch, inde
            !index::quellen(con).isEmpty();
 }
 
-QString leer_text() {
+QString leer_hinweis() {
     // clang-format off
     return t(QStringLiteral("Hier ist nichts (mehr) zu sortieren 👍 Jetzt kannst du deine grob sortierten Bilder Ordner für Ordner in Ordnung bringen: umbenennen, Unterordner anlegen, ganze Ordner verschieben, Doppelte aussortieren."));
     // clang-format on
@@ -67,10 +67,11 @@ QString auswahl_groesse(qint64 bytes) {
     return mb >= 1000 ? fest(mb / 1000, 2) + QStringLiteral(" GB") : fest(mb, 0) + QStringLiteral(" MB");
 }
 
-QString auswahl_text(int zeilen, int gewaehlt, qint64 bytes) {
+QString auswahl_status(int zeilen, int gewaehlt, qint64 bytes) {
     if (gewaehlt == 0) return t(QStringLiteral("{n} angezeigt · nichts ausgewählt"), {{QStringLiteral("n"), zeilen}});
-    return t(QStringLiteral("{n} angezeigt · {a} ausgewählt · {g}"),
-             {{QStringLiteral("n"), zeilen}, {QStringLiteral("a"), gewaehlt}, {QStringLiteral("g"), auswahl_groesse(bytes)}});
+    return t(QStringLiteral("{n} angezeigt · {a} ausgewählt · {g}"), {{QStringLiteral("n"), zeilen},
+                                                                      {QStringLiteral("a"), gewaehlt},
+                                                                      {QStringLiteral("g"), auswahl_groesse(bytes)}});
 }
 
 bool streifen_gewollt(bool moeglich, const QString& art, const QVariant& dauer) {

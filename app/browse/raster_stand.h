@@ -21,9 +21,9 @@ namespace zv::app {
 struct RasterStand {
     bool papierkorb = false;  // the deletion view: every marked file of the kind
     QList<index::Datei> dateien;
-    bool holen = false;        // "Zurückholen"
-    bool verschieben = true;   // "Verschieben nach …"
-    bool drehen = true;        // "↺" and "↻"
+    bool holen = false;       // "Zurückholen"
+    bool verschieben = true;  // "Verschieben nach …"
+    bool drehen = true;       // "↺" and "↻"
 };
 
 // The grid's content for the list's selection. With the deletion entry among
@@ -36,18 +36,17 @@ RasterStand raster_stand(QListWidget& liste, index::Verbindung& con, const QStri
 // filter chosen (`frisch` is a filter made just now), no unsorted file of the
 // kind, and at least one source folder. Asks the catalogue only as far as the
 // earlier conditions hold.
-bool leer_zustand(int zeilen, bool papierkorb, const index::Filter& frisch, index::Verbindung& con,
-                  const QString& art);
+bool leer_zustand(int zeilen, bool papierkorb, const index::Filter& frisch, index::Verbindung& con, const QString& art);
 
 // The text of the empty-state bar.
-QString leer_text();
+QString leer_hinweis();
 
 // The total size of a selection: whole megabytes below 1000 MB, else
 // gigabytes with two decimals; decimal units, "." in every language.
 QString auswahl_groesse(qint64 bytes);
 
 // The selection status: files in the grid, and the selected ones with their size.
-QString auswahl_text(int zeilen, int gewaehlt, qint64 bytes);
+QString auswahl_status(int zeilen, int gewaehlt, qint64 bytes);
 
 // Film-strip rows instead of tiles: possible (outside the deletion view), on
 // the video tab, with a length chosen in the length box (its item data).

@@ -21,8 +21,7 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 #define SCHLUESSEL "CASE WHEN date_source='datei' THEN 'unklar' ELSE substr(taken_at,1,7) END"
 
 // The definition, written out plainly: one alternative per month key.
-QString bedingung(const QString& art, const Filter& f, const std::optional<QStringList>& monate,
-                  QVariantList& werte) {
+QString bedingung(const QString& art, const Filter& f, const std::optional<QStringList>& monate, QVariantList& werte) {
     QString w;
     if (f.ordner && !f.ordner->isEmpty()) {
         const QString p = index::_ordner_praefix(*f.ordner);
@@ -88,44 +87,50 @@ protected:
     // differ in case only, and many rows sharing one capture time.
     void fuellen(int n) {
         std::mt19937 zufall(23);
-        const auto von = [&](const std::vector<const char*>& werte) {
-            return werte[zufall() % werte.size()];
-        };
-        const std::vector<const char*> ordner = {"/quelle/Handy", "/quelle/WhatsApp", "/Ziel/2020-05",
-                                                 "/Ziel/Urlaub/2021-12", "/ziel/Ärger", "/ZIEL/ärger/Datum unklar",
+        const auto von = [&](const std::vector<const char*>& werte) { return werte[zufall() % werte.size()]; };
+        const std::vector<const char*> ordner = {"/quelle/Handy",        "/quelle/WhatsApp", "/Ziel/2020-05",
+                                                 "/Ziel/Urlaub/2021-12", "/ziel/Ärger",      "/ZIEL/ärger/Datum unklar",
                                                  "/Ziel/Urlaub 2"};
-        const std::vector<const char*> namen = {"IMG_%1.jpg", "😀 %1.jpg", "ｆ%1.jpg", "e\u0301%1.jpg",
+        const std::vector<const char*> namen = {"IMG_%1.jpg",  "😀 %1.jpg",     "ｆ%1.jpg", "e\u0301%1.jpg",
                                                 "100%_%1.jpg", "Ärger %1.jpg", "%1.mp4"};
-        const std::vector<const char*> zeiten = {"2020-05-01T10:00:00", "2020-05-17T08:30:00", "2020-12-31T23:59:59",
-                                                 "2021-01-01T00:00:00", "2021-12-24T18:00:00", "2019-07-04T12:00:00",
-                                                 "2008-02-29T06:00:00", "2020", "unklar", "2020-05-01T10:00:00😀"};
+        const std::vector<const char*> zeiten = {"2020-05-01T10:00:00",
+                                                 "2020-05-17T08:30:00",
+                                                 "2020-12-31T23:59:59",
+                                                 "2021-01-01T00:00:00",
+                                                 "2021-12-24T18:00:00",
+                                                 "2019-07-04T12:00:00",
+                                                 "2008-02-29T06:00:00",
+                                                 "2020",
+                                                 "unklar",
+                                                 "2020-05-01T10:00:00😀"};
         for (int i = 0; i < n; ++i) {
             const int r = static_cast<int>(zufall() % 100);
             QVariant zeit = r < 3 ? QVariant() : QVariant(QString::fromUtf8(von(zeiten)));
-            if (r >= 50) zeit = QStringLiteral("20%1-%2-%3T12:%4:%5")
-                                    .arg(10 + zufall() % 12)
-                                    .arg(1 + zufall() % 12, 2, 10, QChar(u'0'))
-                                    .arg(1 + zufall() % 28, 2, 10, QChar(u'0'))
-                                    .arg(zufall() % 6, 2, 10, QChar(u'0'))
-                                    .arg(zufall() % 60, 2, 10, QChar(u'0'));
+            if (r >= 50)
+                zeit = QStringLiteral("20%1-%2-%3T12:%4:%5")
+                           .arg(10 + zufall() % 12)
+                           .arg(1 + zufall() % 12, 2, 10, QChar(u'0'))
+                           .arg(1 + zufall() % 28, 2, 10, QChar(u'0'))
+                           .arg(zufall() % 6, 2, 10, QChar(u'0'))
+                           .arg(zufall() % 60, 2, 10, QChar(u'0'));
             const int s = static_cast<int>(zufall() % 100);
-            const QVariant quelle = s < 3 ? QVariant() : QVariant(QString::fromUtf8(von({"exif", "exif", "name", "datei"})));
+            const QVariant quelle =
+                s < 3 ? QVariant() : QVariant(QString::fromUtf8(von({"exif", "exif", "name", "datei"})));
             const char* status = von({"neu", "neu", "einsortiert", "loeschen"});
             const bool video = zufall() % 5 == 0;
             const QVariant dauer = !video || zufall() % 6 == 0 ? QVariant() : QVariant(double(zufall() % 40) / 2);
             const QString pfad = QString::fromUtf8(von(ordner)) + u'/' + QString::fromUtf8(von(namen)).arg(i);
-            con.ausfuehren(
-                "INSERT INTO files (path, size, mtime, kind, taken_at, date_source, duration, status) "
-                "VALUES (?, ?, 1.5, ?, ?, ?, ?, ?)",
-                {pfad, 1000 + i, video ? "video" : "image", zeit, quelle, dauer, status});
+            con.ausfuehren("INSERT INTO files (path, size, mtime, kind, taken_at, date_source, duration, status) "
+                           "VALUES (?, ?, 1.5, ?, ?, ?, ?, ?)",
+                           {pfad, 1000 + i, video ? "video" : "image", zeit, quelle, dauer, status});
         }
         con.commit();
     }
 
     QList<qint64> erwartet(const QString& art, const Filter& f, const std::optional<QStringList>& monate) {
         QVariantList werte;
-        const QString sql =
-            QStringLiteral("SELECT id FROM files WHERE ") + bedingung(art, f, monate, werte) + " ORDER BY taken_at, path";
+        const QString sql = QStringLiteral("SELECT id FROM files WHERE ") + bedingung(art, f, monate, werte) +
+                            " ORDER BY taken_at, path";
         return ids(con.abfrage(sql.toUtf8().constData(), werte));
     }
 

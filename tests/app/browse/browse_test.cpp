@@ -70,10 +70,10 @@ struct Katalog {
             {"/q/weg2.mp4", "2020-05-08T10:00:00", "exif", "loeschen", "video", 3},
         };
         for (const auto& z : zeilen)
-            con->ausfuehren(
-                "INSERT INTO files (path, size, mtime, kind, taken_at, date_source, duration, status) "
-                "VALUES (?, 100, 1.5, ?, ?, ?, ?, ?)",
-                {q(z.pfad), q(z.art), q(z.zeit), q(z.quelle), z.dauer ? QVariant(z.dauer) : QVariant(), q(z.status)});
+            con->ausfuehren("INSERT INTO files (path, size, mtime, kind, taken_at, date_source, duration, status) "
+                            "VALUES (?, 100, 1.5, ?, ?, ?, ?, ?)",
+                            {q(z.pfad), q(z.art), q(z.zeit), q(z.quelle), z.dauer ? QVariant(z.dauer) : QVariant(),
+                             q(z.status)});
         con->commit();
     }
     void aendern(const char* sql) {
@@ -122,8 +122,7 @@ private slots:
     void filterAusDerFilterzeile() {
         const index::Filter leer = app::filter_kw(QVariant(), QVariant(), q("   "), std::nullopt, q("image"), 5);
         QVERIFY(!leer.jahr && !leer.quelle && !leer.suche && !leer.ordner && !leer.max_dauer);  // length off on images
-        const index::Filter f =
-            app::filter_kw(q("2020"), q("datei"), q("  Urlaub 1 "), q("/t/Urlaub"), q("video"), 3);
+        const index::Filter f = app::filter_kw(q("2020"), q("datei"), q("  Urlaub 1 "), q("/t/Urlaub"), q("video"), 3);
         QCOMPARE(f.jahr, std::optional<QString>(q("2020")));
         QCOMPARE(f.quelle, std::optional<QString>(q("datei")));
         QCOMPARE(f.suche, std::optional<QString>(q("Urlaub 1")));
@@ -141,15 +140,15 @@ private slots:
         QCOMPARE(alle_schluessel(liste),
                  (QStringList{"(alle)", "2020-05", "2020-04", "2019-12", "unklar", SCHLUESSEL_LOESCHEN}));
         qint64 summe = 0;
-        for (int i = 1; i < liste.count() - 1; ++i) summe += liste.item(i)->data(app::ROLLE_ANZAHL).toLongLong();
-        QCOMPARE(liste.item(0)->data(app::ROLLE_ANZAHL).toLongLong(), summe);
+        for (int i = 1; i < liste.count() - 1; ++i) summe += liste.item(i)->data(app::MonatDelegate::ANZAHL).toLongLong();
+        QCOMPARE(liste.item(0)->data(app::MonatDelegate::ANZAHL).toLongLong(), summe);
         QCOMPARE(summe, 6);
         QCOMPARE(liste.item(0)->text(), q("Alle"));
         QCOMPARE(liste.item(1)->text(), sprache::monat(q("2020-05")));
         QCOMPARE(liste.item(4)->text(), q("Datum unklar"));
         QCOMPARE(liste.item(4)->foreground().color(), QColor(app::RED));
         QCOMPARE(liste.item(5)->text(), q("🗑 Zum Löschen"));
-        QCOMPARE(liste.item(5)->data(app::ROLLE_ANZAHL).toLongLong(), 1);  // this kind, without the filter
+        QCOMPARE(liste.item(5)->data(app::MonatDelegate::ANZAHL).toLongLong(), 1);  // this kind, without the filter
         QCOMPARE(liste.item(5)->foreground().color(), QColor(app::RED));
         QVERIFY(!liste.item(1)->data(Qt::ForegroundRole).isValid());
         QCOMPARE(liste.item(1)->data(Qt::AccessibleTextRole).toString(), sprache::monat(q("2020-05")) + q(", 2"));
@@ -160,7 +159,7 @@ private slots:
         // A year drops the unsure dates; the deletion entry ignores the filter.
         app::links_neu(liste, *k.con, q("image"), {.jahr = q("2020")});
         QCOMPARE(alle_schluessel(liste), (QStringList{"(alle)", "2020-05", "2020-04", SCHLUESSEL_LOESCHEN}));
-        QCOMPARE(liste.item(0)->data(app::ROLLE_ANZAHL).toLongLong(), 3);
+        QCOMPARE(liste.item(0)->data(app::MonatDelegate::ANZAHL).toLongLong(), 3);
 
         sprache::setzen(q("en"));
         app::links_neu(liste, *k.con, q("image"), {});
@@ -186,21 +185,22 @@ private slots:
         QTest::addColumn<QString>("aenderung");
         QTest::addColumn<QString>("quelle");
         QTest::addColumn<QStringList>("nachher");
-        QTest::newRow("Monat und unklar, beide bleiben") << QStringList{"2020-05", "unklar"} << "" << ""
-                                                         << QStringList{"2020-05", "unklar"};
-        QTest::newRow("Monat und unklar, Quelle exif") << QStringList{"2020-05", "unklar"} << "" << "exif"
-                                                       << QStringList{"2020-05"};
-        QTest::newRow("Monat und unklar, Quelle datei") << QStringList{"2020-05", "unklar"} << "" << "datei"
-                                                        << QStringList{"unklar"};
-        QTest::newRow("Alle mit Monat") << QStringList{"(alle)", "2020-04"} << "" << "" << QStringList{"2020-04"};
+        QTest::newRow("Monat und unklar, beide bleiben") << QStringList{"2020-05", "unklar"} << ""
+                                                         << "" << QStringList{"2020-05", "unklar"};
+        QTest::newRow("Monat und unklar, Quelle exif") << QStringList{"2020-05", "unklar"} << ""
+                                                       << "exif" << QStringList{"2020-05"};
+        QTest::newRow("Monat und unklar, Quelle datei") << QStringList{"2020-05", "unklar"} << ""
+                                                        << "datei" << QStringList{"unklar"};
+        QTest::newRow("Alle mit Monat") << QStringList{"(alle)", "2020-04"} << ""
+                                        << "" << QStringList{"2020-04"};
         QTest::newRow("Monat geleert") << QStringList{"2019-12"}
-                                       << "UPDATE files SET status='einsortiert' WHERE path='/q/d.jpg'" << ""
-                                       << QStringList{"(alle)"};
-        QTest::newRow("Löscheintrag bleibt") << QStringList{SCHLUESSEL_LOESCHEN} << "" << ""
-                                             << QStringList{SCHLUESSEL_LOESCHEN};
-        QTest::newRow("Löscheintrag geleert") << QStringList{SCHLUESSEL_LOESCHEN}
-                                              << "UPDATE files SET status='neu' WHERE path='/q/h.jpg'" << ""
-                                              << QStringList{"(alle)"};
+                                       << "UPDATE files SET status='einsortiert' WHERE path='/q/d.jpg'"
+                                       << "" << QStringList{"(alle)"};
+        QTest::newRow("Löscheintrag bleibt") << QStringList{SCHLUESSEL_LOESCHEN} << ""
+                                             << "" << QStringList{SCHLUESSEL_LOESCHEN};
+        QTest::newRow("Löscheintrag geleert")
+            << QStringList{SCHLUESSEL_LOESCHEN} << "UPDATE files SET status='neu' WHERE path='/q/h.jpg'"
+            << "" << QStringList{"(alle)"};
     }
     void auswahlBleibtNachSchluessel() {
         QFETCH(QStringList, vorher);
@@ -279,7 +279,7 @@ private slots:
         if (quelle) index::quelle_hinzufuegen(*k.con, k.tmp.filePath(q("quelle")));
         const index::Filter f = filter ? index::Filter{.suche = q("x")} : index::Filter{};
         QCOMPARE(app::leer_zustand(zeilen, papierkorb, f, *k.con, q("image")), leer);
-        QVERIFY(app::leer_text().startsWith(q("Hier ist nichts (mehr) zu sortieren 👍")));
+        QVERIFY(app::leer_hinweis().startsWith(q("Hier ist nichts (mehr) zu sortieren 👍")));
     }
 
     void groesseUndAuswahltext_data() {
@@ -297,8 +297,9 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(app::auswahl_groesse(bytes), text);
         sprache::setzen(q("es"));
-        QCOMPARE(app::auswahl_text(7, 2, bytes), q("7 mostrados · 2 seleccionados · ") + text);  // "." in every language
-        QCOMPARE(app::auswahl_text(7, 0, bytes), q("7 mostrados · nada seleccionado"));
+        QCOMPARE(app::auswahl_status(7, 2, bytes),
+                 q("7 mostrados · 2 seleccionados · ") + text);  // "." in every language
+        QCOMPARE(app::auswahl_status(7, 0, bytes), q("7 mostrados · nada seleccionado"));
     }
 
     void filmstreifenNurAufVideosMitLaenge_data() {
@@ -323,10 +324,10 @@ private slots:
         QListWidget liste;
         app::MonatDelegate maler;
         auto* monat = new QListWidgetItem(q("Mai 2020"), &liste);
-        monat->setData(app::ROLLE_ANZAHL, 888);
+        monat->setData(app::MonatDelegate::ANZAHL, 888);
         auto* ordner = new QListWidgetItem(q("Urlaub"), &liste);
-        ordner->setData(app::ROLLE_HOVER, true);
-        ordner->setData(app::ROLLE_FERTIG, true);
+        ordner->setData(app::MonatDelegate::HOVER, true);
+        ordner->setData(app::MonatDelegate::FERTIG, true);
         QCOMPARE(maler.sizeHint({}, liste.model()->index(0, 0)), QSize(180, 30));
 
         const auto malen = [&](int zeile, bool gewaehlt) {
@@ -346,17 +347,18 @@ private slots:
             return false;
         };
         const QImage normal = malen(0, false);
-        QVERIFY(hat(normal, {140, 0, 50, 30}, app::MUT));   // the count on the right, grey
+        QVERIFY(hat(normal, {140, 0, 50, 30}, app::MUT));  // the count on the right, grey
         QVERIFY(!hat(normal, {0, 0, 100, 30}, app::MUT));
         QVERIFY(hat(normal, {10, 0, 60, 30}, app::TXT));    // the label on the left
         QVERIFY(!hat(normal, {0, 0, 200, 30}, app::CARD));  // no background unless chosen
         const QImage gewaehlt = malen(0, true);
         QVERIFY(hat(gewaehlt, {5, 2, 4, 4}, app::CARD));
         QVERIFY(hat(gewaehlt, {10, 0, 60, 30}, app::ACC));
-        const QImage hover = malen(1, false);  // outlined, with the done mark
+        const QImage hover = malen(1, false);         // outlined, with the done mark
         const auto umrandet = [&](const QImage& b) {  // the smoothed line blends the accent with its neighbours
             for (int x = 20; x < 180; ++x)
-                if (const QColor c = b.pixelColor(x, 1); c.hsvHue() >= 25 && c.hsvHue() <= 50 && c.hsvSaturation() > 100)
+                if (const QColor c = b.pixelColor(x, 1);
+                    c.hsvHue() >= 25 && c.hsvHue() <= 50 && c.hsvSaturation() > 100)
                     return true;
             return false;
         };
