@@ -6,18 +6,11 @@
 #include <QImageReader>
 
 #include <exiv2/exiv2.hpp>
-#include <libheif/heif.h>
 
-#include <algorithm>
-#include <csetjmp>
-#include <cstdio>  // jpeglib.h needs FILE
 #include <cstring>
-#include <jpeglib.h>
-#include <jerror.h>
-#include <memory>
-#include <mutex>
 
 #include "engine/bildgrenze.h"
+#include "engine/bild_lesen_intern.h"
 #include "engine/exif.h"
 #include "engine/fehler.h"
 #include "platform/pfad.h"
@@ -30,201 +23,25 @@ namespace {
     throw UngueltigFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), grund));
 }
 
-// ---- JPEG through libjpeg-turbo ----
-
-// libjpeg's own error handler ends the process; this one jumps back instead.
-struct JpegFehler {
-    jpeg_error_mgr pub;
-    std::jmp_buf sprung;
-    bool abgeschnitten;  // the data ended before the image did
-    char text[JMSG_LENGTH_MAX];
-};
-
-void jpeg_abbrechen(j_common_ptr info) {
-    auto* f = reinterpret_cast<JpegFehler*>(info->err);
-    (*info->err->format_message)(info, f->text);
-    std::longjmp(f->sprung, 1);
-}
-
-void jpeg_meldung(j_common_ptr info, int stufe) {
-    // A truncated file decodes as grey filler without an error; count it as broken.
-    if (stufe < 0 && info->err->msg_code == JWRN_JPEG_EOF)
-        reinterpret_cast<JpegFehler*>(info->err)->abgeschnitten = true;
-}
-
-void jpeg_still(j_common_ptr) {}
-
-constexpr long JPEG_SPEICHER = 1L << 30;  // 100 megapixels progressive need some 600 MB
-
-struct JpegLauf {
-    jpeg_decompress_struct info;
-    JpegFehler fehler;
-    std::vector<std::uint8_t> zeilen;  // decoded samples, `kanaele` per pixel
-    int kanaele = 0;
-    bool cmyk_invertiert = false;
-};
-
-// Everything that changes after setjmp lives behind `lauf`, so the jump leaves
-// no local in an indeterminate state; nothing here owns a destructor.
-bool jpeg_dekodieren(JpegLauf* lauf, const unsigned char* daten, unsigned long laenge) {
-    lauf->info.err = jpeg_std_error(&lauf->fehler.pub);
-    lauf->fehler.pub.error_exit = jpeg_abbrechen;
-    lauf->fehler.pub.emit_message = jpeg_meldung;
-    lauf->fehler.pub.output_message = jpeg_still;
-    lauf->fehler.abgeschnitten = false;
-    lauf->fehler.text[0] = '\0';
-    if (setjmp(lauf->fehler.sprung)) {
-        jpeg_destroy_decompress(&lauf->info);
-        return false;
-    }
-    jpeg_create_decompress(&lauf->info);
-    // A progressive file keeps every coefficient before the first row comes
-    // out, and its header alone decides how many: a few hundred broken bytes
-    // claiming 65500 x 65500 pixels would take some 12 GB. Above the limit
-    // libjpeg fails ("backing store not supported") instead of allocating.
-    lauf->info.mem->max_memory_to_use = JPEG_SPEICHER;
-    jpeg_mem_src(&lauf->info, daten, laenge);
-    jpeg_read_header(&lauf->info, TRUE);
-
-    lauf->info.scale_num = 1;
-    lauf->info.scale_denom = static_cast<unsigned>(
-        _jpeg_teiler(static_cast<int>(lauf->info.image_width), static_cast<int>(lauf->info.image_height)));
-    const J_COLOR_SPACE quelle = lauf->info.jpeg_color_space;
-    if (lauf->info.num_components == 3 || quelle == JCS_GRAYSCALE) {
-        lauf->info.out_color_space = JCS_GRAYSCALE;  // luma straight from the decoder
-    } else if (quelle == JCS_CMYK || quelle == JCS_YCCK) {
-        lauf->info.out_color_space = JCS_CMYK;
-        lauf->cmyk_invertiert = lauf->info.saw_Adobe_marker;
-    } else {
-        lauf->info.out_color_space = JCS_RGB;
-    }
-    jpeg_start_decompress(&lauf->info);
-
-    lauf->kanaele = lauf->info.output_components;
-    const std::size_t zeile = static_cast<std::size_t>(lauf->info.output_width) * lauf->kanaele;
-    bool voll = false;
-    try {
-        lauf->zeilen.resize(zeile * lauf->info.output_height);
-        voll = true;
-    } catch (const std::bad_alloc&) {
-        std::strcpy(lauf->fehler.text, "out of memory");
-    }
-    if (!voll) {
-        jpeg_destroy_decompress(&lauf->info);
-        return false;
-    }
-    while (lauf->info.output_scanline < lauf->info.output_height) {
-        JSAMPROW z = lauf->zeilen.data() + zeile * lauf->info.output_scanline;
-        jpeg_read_scanlines(&lauf->info, &z, 1);
-    }
-    jpeg_finish_decompress(&lauf->info);
-    jpeg_destroy_decompress(&lauf->info);
-    if (lauf->fehler.abgeschnitten) {
-        std::strcpy(lauf->fehler.text, "the file ends before the image does");
-        return false;
-    }
-    return true;
-}
-
-_Graubild jpeg_grau(const QString& pfad, const QByteArray& daten) {
-    auto lauf = std::make_unique<JpegLauf>();
-    if (!jpeg_dekodieren(lauf.get(), reinterpret_cast<const unsigned char*>(daten.constData()),
-                         static_cast<unsigned long>(daten.size())))
-        unlesbar(pfad, QString::fromLocal8Bit(lauf->fehler.text));
-
+_Graubild aus_grau8(const QImage& q) {
     _Graubild bild;
-    bild.breite = static_cast<int>(lauf->info.output_width);
-    bild.hoehe = static_cast<int>(lauf->info.output_height);
-    const std::size_t n = static_cast<std::size_t>(bild.breite) * bild.hoehe;
-    if (lauf->kanaele == 1) {
-        bild.werte = std::move(lauf->zeilen);
-        return bild;
-    }
-    bild.werte.resize(n);
-    const std::uint8_t* p = lauf->zeilen.data();
-    for (std::size_t i = 0; i < n; ++i, p += lauf->kanaele) {
-        if (lauf->kanaele == 4) {
-            // Adobe writes CMYK inverted; either way white is "no ink".
-            const int c = lauf->cmyk_invertiert ? p[0] : 255 - p[0];
-            const int m = lauf->cmyk_invertiert ? p[1] : 255 - p[1];
-            const int y = lauf->cmyk_invertiert ? p[2] : 255 - p[2];
-            const int k = lauf->cmyk_invertiert ? p[3] : 255 - p[3];
-            bild.werte[i] = _grau(c * k / 255, m * k / 255, y * k / 255);
-        } else {
-            bild.werte[i] = _grau(p[0], p[1], p[2]);
-        }
-    }
+    bild.breite = q.width();
+    bild.hoehe = q.height();
+    bild.werte.resize(static_cast<std::size_t>(bild.breite) * bild.hoehe);
+    std::uint8_t* ziel = bild.werte.data();
+    for (int y = 0; y < bild.hoehe; ++y, ziel += bild.breite) std::memcpy(ziel, q.constScanLine(y), bild.breite);
     return bild;
 }
 
-// ---- HEIC/HEIF through libheif ----
-
-struct HeifKontext {
-    void operator()(heif_context* k) const { heif_context_free(k); }
-};
-struct HeifGriff {
-    void operator()(heif_image_handle* g) const { heif_image_handle_release(g); }
-};
-struct HeifBild {
-    void operator()(heif_image* b) const { heif_image_release(b); }
-};
-struct HeifOptionen {
-    void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
-};
-
-bool ist_heif(const QByteArray& daten) {
-    const int n = static_cast<int>(std::min<qsizetype>(daten.size(), 64));
-    return heif_check_filetype(reinterpret_cast<const uint8_t*>(daten.constData()), n) == heif_filetype_yes_supported;
-}
-
-_Graubild heif_grau(const QString& pfad, const QByteArray& daten) {
-    static std::once_flag einmal;
-    // Loads the decoder plugins; kept for the whole process.
-    std::call_once(einmal, [] { heif_init(nullptr); });
-
-    const auto pruefen = [&](heif_error e) {
-        if (e.code != heif_error_Ok) unlesbar(pfad, QString::fromUtf8(e.message));
-    };
-    std::unique_ptr<heif_context, HeifKontext> kontext(heif_context_alloc());
-    if (!kontext) unlesbar(pfad, QStringLiteral("out of memory"));
-    pruefen(heif_context_read_from_memory_without_copy(kontext.get(), daten.constData(),
-                                                       static_cast<size_t>(daten.size()), nullptr));
-    heif_image_handle* g = nullptr;
-    pruefen(heif_context_get_primary_image_handle(kontext.get(), &g));
-    std::unique_ptr<heif_image_handle, HeifGriff> griff(g);
-
-    const int bits = heif_image_handle_get_luma_bits_per_pixel(griff.get());
-    const bool tief = bits > 8;
-    std::unique_ptr<heif_decoding_options, HeifOptionen> optionen(heif_decoding_options_alloc());
-    heif_image* b = nullptr;
-    pruefen(heif_decode_image(griff.get(), &b, heif_colorspace_RGB,
-                              tief ? heif_chroma_interleaved_RRGGBB_LE : heif_chroma_interleaved_RGB,
-                              optionen.get()));
-    std::unique_ptr<heif_image, HeifBild> roh(b);
-
-    int schritt = 0;
-    const uint8_t* ebene = heif_image_get_plane_readonly(roh.get(), heif_channel_interleaved, &schritt);
-    if (!ebene) unlesbar(pfad, QStringLiteral("no picture data"));
+_Graubild aus_rgb888(const QImage& q) {
     _Graubild bild;
-    bild.breite = heif_image_get_width(roh.get(), heif_channel_interleaved);
-    bild.hoehe = heif_image_get_height(roh.get(), heif_channel_interleaved);
-    if (bild.breite <= 0 || bild.hoehe <= 0) unlesbar(pfad, QStringLiteral("no picture data"));
+    bild.breite = q.width();
+    bild.hoehe = q.height();
     bild.werte.resize(static_cast<std::size_t>(bild.breite) * bild.hoehe);
-    const int hoechster = tief ? (1 << heif_image_get_bits_per_pixel_range(roh.get(), heif_channel_interleaved)) - 1 : 255;
+    std::uint8_t* ziel = bild.werte.data();
     for (int y = 0; y < bild.hoehe; ++y) {
-        const uint8_t* z = ebene + static_cast<std::ptrdiff_t>(y) * schritt;
-        for (int x = 0; x < bild.breite; ++x) {
-            int rgb[3];
-            for (int k = 0; k < 3; ++k) {
-                if (tief) {
-                    const int v = z[(x * 3 + k) * 2] | (z[(x * 3 + k) * 2 + 1] << 8);
-                    rgb[k] = (v * 255 + hoechster / 2) / hoechster;
-                } else {
-                    rgb[k] = z[x * 3 + k];
-                }
-            }
-            bild.werte[static_cast<std::size_t>(y) * bild.breite + x] = _grau(rgb[0], rgb[1], rgb[2]);
-        }
+        const std::uint8_t* z = q.constScanLine(y);
+        for (int x = 0; x < bild.breite; ++x, z += 3) *ziel++ = _grau(z[0], z[1], z[2]);
     }
     return bild;
 }
@@ -241,15 +58,14 @@ _Graubild qt_grau(const QString& pfad, const QByteArray& daten) {
     leser.setAutoTransform(false);  // the orientation is applied below, the same way for every format
     QImage q = leser.read();
     if (q.isNull()) unlesbar(pfad, leser.errorString());
+    if (q.format() == QImage::Format_Grayscale8) return aus_grau8(q);
 
     _Graubild bild;
     bild.breite = q.width();
     bild.hoehe = q.height();
     bild.werte.resize(static_cast<std::size_t>(bild.breite) * bild.hoehe);
     std::uint8_t* ziel = bild.werte.data();
-    if (q.format() == QImage::Format_Grayscale8) {
-        for (int y = 0; y < bild.hoehe; ++y, ziel += bild.breite) std::memcpy(ziel, q.constScanLine(y), bild.breite);
-    } else if (q.format() == QImage::Format_Grayscale16) {
+    if (q.format() == QImage::Format_Grayscale16) {
         for (int y = 0; y < bild.hoehe; ++y) {
             const auto* z = reinterpret_cast<const quint16*>(q.constScanLine(y));
             for (int x = 0; x < bild.breite; ++x) *ziel++ = static_cast<std::uint8_t>((z[x] * 255u + 32767u) / 65535u);
@@ -321,21 +137,12 @@ _Graubild _aufrichten(const _Graubild& bild, int ausrichtung) {
 }
 
 _Graubild _graubild(const QString& pfad) {
-    QByteArray daten;
-    {
-        QFile f(pfad);
-        if (!f.open(QIODevice::ReadOnly))
-            throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), f.errorString()));
-        daten = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), f.errorString()));
-    }
+    const QByteArray daten = _datei_inhalt(pfad);
     if (daten.isEmpty()) unlesbar(pfad, QStringLiteral("empty file"));
 
-    const auto* b = reinterpret_cast<const unsigned char*>(daten.constData());
-    if (daten.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF)
-        return _aufrichten(jpeg_grau(pfad, daten), _ausrichtung(daten));
-    if (ist_heif(daten)) return heif_grau(pfad, daten);
+    if (_ist_jpeg(daten))
+        return _aufrichten(aus_grau8(_jpeg_lesen(pfad, daten, _jpeg_teiler, true)), _ausrichtung(daten));
+    if (_ist_heif(daten)) return aus_rgb888(_heif_lesen(pfad, daten));
     return _aufrichten(qt_grau(pfad, daten), _ausrichtung(daten));
 }
 

@@ -28,5 +28,6 @@
 #include "engine/rang.h"
 #include "engine/rueckgaengig.h"
 #include "engine/scan.h"
+#include "engine/thumb_erzeugen.h"
 #include "engine/thumbs.h"
 #include "engine/video.h"

@@ -1,0 +1,41 @@
+#pragma once
+// The list model of the photo grid: one file record per row, and the drag
+// payload of the tiles. Its content is only ever replaced whole, and it
+// removes no rows, whatever a drop elsewhere reports.
+//
+// Qt::UserRole carries the whole record: idx.data(Qt::UserRole).value<index::Datei>().
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "engine/datensaetze.h"
+
+namespace zv::app {
+
+class DateiModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    DateiModel() = default;
+
+    // Replaces the content by a model reset.
+    void setzen(QList<index::Datei> zeilen);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& idx, int rolle = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& idx) const override;
+    QStringList mimeTypes() const override;
+    // Carries only the number of indexes: every drop target acts on the grid's selection.
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+
+    // Repaints the row that shows `pfad`, if any.
+    void neu_zeichnen(const QString& pfad);
+
+    QList<index::Datei> zeilen;
+    // path -> row; a path shown twice maps to its last row.
+    QHash<QString, int> pos;
+};
+
+}  // namespace zv::app

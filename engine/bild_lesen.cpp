@@ -1,0 +1,267 @@
+#include "engine/bild_lesen_intern.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE
+#include <cstring>
+#include <jpeglib.h>
+#include <jerror.h>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/fehler.h"
+#include "engine/graubild.h"
+#include "platform/pfad.h"
+
+namespace zv::index {
+
+namespace {
+
+[[noreturn]] void unlesbar(const QString& pfad, const QString& grund) {
+    throw UngueltigFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), grund));
+}
+
+// ---- JPEG through libjpeg-turbo ----
+
+// libjpeg's own error handler ends the process; this one jumps back instead.
+struct JpegFehler {
+    jpeg_error_mgr pub;
+    std::jmp_buf sprung;
+    bool abgeschnitten;  // the data ended before the image did
+    char text[JMSG_LENGTH_MAX];
+};
+
+void jpeg_abbrechen(j_common_ptr info) {
+    auto* f = reinterpret_cast<JpegFehler*>(info->err);
+    (*info->err->format_message)(info, f->text);
+    std::longjmp(f->sprung, 1);
+}
+
+void jpeg_meldung(j_common_ptr info, int stufe) {
+    // A truncated file decodes as grey filler without an error; count it as broken.
+    if (stufe < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<JpegFehler*>(info->err)->abgeschnitten = true;
+}
+
+void jpeg_still(j_common_ptr) {}
+
+struct JpegLauf {
+    jpeg_decompress_struct info;
+    JpegFehler fehler;
+    const _JpegTeiler* teiler = nullptr;
+    bool grau = false;
+    QImage bild;
+    std::vector<std::uint8_t> cmyk_zeile;  // one row of inks before they become RGB or grey
+    bool cmyk_invertiert = false;
+};
+
+// White is "no ink"; Adobe writes the inks inverted.
+void cmyk_rgb(const std::uint8_t* p, bool invertiert, int rgb[3]) {
+    const int k = invertiert ? p[3] : 255 - p[3];
+    for (int i = 0; i < 3; ++i) rgb[i] = (invertiert ? p[i] : 255 - p[i]) * k / 255;
+}
+
+void cmyk_zeile_umsetzen(const JpegLauf& lauf, std::uint8_t* ziel, int breite) {
+    const std::uint8_t* p = lauf.cmyk_zeile.data();
+    for (int x = 0; x < breite; ++x, p += 4) {
+        int rgb[3];
+        cmyk_rgb(p, lauf.cmyk_invertiert, rgb);
+        if (lauf.grau) {
+            ziel[x] = _grau(rgb[0], rgb[1], rgb[2]);
+        } else {
+            reinterpret_cast<QRgb*>(ziel)[x] = qRgb(rgb[0], rgb[1], rgb[2]);
+        }
+    }
+}
+
+// Everything that changes after setjmp lives behind `lauf`, so the jump leaves
+// no local in an indeterminate state; nothing here owns a destructor.
+bool jpeg_dekodieren(JpegLauf* lauf, const unsigned char* daten, unsigned long laenge) {
+    lauf->info.err = jpeg_std_error(&lauf->fehler.pub);
+    lauf->fehler.pub.error_exit = jpeg_abbrechen;
+    lauf->fehler.pub.emit_message = jpeg_meldung;
+    lauf->fehler.pub.output_message = jpeg_still;
+    lauf->fehler.abgeschnitten = false;
+    lauf->fehler.text[0] = '\0';
+    if (setjmp(lauf->fehler.sprung)) {
+        jpeg_destroy_decompress(&lauf->info);
+        return false;
+    }
+    jpeg_create_decompress(&lauf->info);
+    // A progressive file keeps every coefficient before the first row comes
+    // out, and its header alone decides how many: a few hundred broken bytes
+    // claiming 65500 x 65500 pixels would take some 12 GB. Above the limit
+    // libjpeg fails ("backing store not supported") instead of allocating.
+    lauf->info.mem->max_memory_to_use = _JPEG_SPEICHER;
+    jpeg_mem_src(&lauf->info, daten, laenge);
+    jpeg_read_header(&lauf->info, TRUE);
+
+    lauf->info.scale_num = 1;
+    lauf->info.scale_denom = static_cast<unsigned>(
+        (*lauf->teiler)(static_cast<int>(lauf->info.image_width), static_cast<int>(lauf->info.image_height)));
+    const J_COLOR_SPACE quelle = lauf->info.jpeg_color_space;
+    const bool cmyk = quelle == JCS_CMYK || quelle == JCS_YCCK;
+    if (cmyk) {
+        lauf->info.out_color_space = JCS_CMYK;
+        lauf->cmyk_invertiert = lauf->info.saw_Adobe_marker;
+    } else if (lauf->grau && (lauf->info.num_components == 3 || quelle == JCS_GRAYSCALE)) {
+        lauf->info.out_color_space = JCS_GRAYSCALE;
+    } else {
+        // Straight into Qt's 32-bit layout, with the pad byte as opaque alpha.
+        lauf->info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    }
+    jpeg_start_decompress(&lauf->info);
+
+    const int breite = static_cast<int>(lauf->info.output_width);
+    const int hoehe = static_cast<int>(lauf->info.output_height);
+    bool voll = false;
+    try {
+        const bool einkanalig = lauf->info.out_color_space == JCS_GRAYSCALE || (cmyk && lauf->grau);
+        lauf->bild = QImage(breite, hoehe, einkanalig ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        if (cmyk) lauf->cmyk_zeile.resize(static_cast<std::size_t>(breite) * 4);
+        voll = !lauf->bild.isNull();
+    } catch (const std::bad_alloc&) {
+    }
+    if (!voll) {
+        std::strcpy(lauf->fehler.text, "out of memory");
+        jpeg_destroy_decompress(&lauf->info);
+        return false;
+    }
+    while (lauf->info.output_scanline < lauf->info.output_height) {
+        std::uint8_t* ziel = lauf->bild.scanLine(static_cast<int>(lauf->info.output_scanline));
+        JSAMPROW z = cmyk ? lauf->cmyk_zeile.data() : ziel;
+        jpeg_read_scanlines(&lauf->info, &z, 1);
+        if (cmyk) cmyk_zeile_umsetzen(*lauf, ziel, breite);
+    }
+    jpeg_finish_decompress(&lauf->info);
+    jpeg_destroy_decompress(&lauf->info);
+    if (lauf->fehler.abgeschnitten) {
+        std::strcpy(lauf->fehler.text, "the file ends before the image does");
+        return false;
+    }
+    return true;
+}
+
+// ---- HEIC/HEIF through libheif ----
+
+struct HeifKontext {
+    void operator()(heif_context* k) const { heif_context_free(k); }
+};
+struct HeifGriff {
+    void operator()(heif_image_handle* g) const { heif_image_handle_release(g); }
+};
+struct HeifBild {
+    void operator()(heif_image* b) const { heif_image_release(b); }
+};
+struct HeifOptionen {
+    void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
+};
+
+}  // namespace
+
+bool _ist_jpeg(const QByteArray& daten) {
+    const auto* b = reinterpret_cast<const unsigned char*>(daten.constData());
+    return daten.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+}
+
+QImage _jpeg_lesen(const QString& pfad, const QByteArray& daten, const _JpegTeiler& teiler, bool grau,
+                   QSize* gespeichert) {
+    auto lauf = std::make_unique<JpegLauf>();
+    lauf->teiler = &teiler;
+    lauf->grau = grau;
+    if (!jpeg_dekodieren(lauf.get(), reinterpret_cast<const unsigned char*>(daten.constData()),
+                         static_cast<unsigned long>(daten.size())))
+        unlesbar(pfad, QString::fromLocal8Bit(lauf->fehler.text));
+    if (gespeichert)
+        *gespeichert = QSize(static_cast<int>(lauf->info.image_width), static_cast<int>(lauf->info.image_height));
+    QImage bild = std::move(lauf->bild);
+    if (grau && bild.format() == QImage::Format_RGB32) {
+        // Colour spaces libjpeg cannot reduce to luma itself.
+        QImage g(bild.size(), QImage::Format_Grayscale8);
+        if (g.isNull()) unlesbar(pfad, QStringLiteral("out of memory"));
+        for (int y = 0; y < bild.height(); ++y) {
+            const auto* q = reinterpret_cast<const QRgb*>(bild.constScanLine(y));
+            std::uint8_t* z = g.scanLine(y);
+            for (int x = 0; x < bild.width(); ++x) z[x] = _grau(qRed(q[x]), qGreen(q[x]), qBlue(q[x]));
+        }
+        return g;
+    }
+    return bild;
+}
+
+bool _ist_heif(const QByteArray& daten) {
+    const int n = static_cast<int>(std::min<qsizetype>(daten.size(), 64));
+    return heif_check_filetype(reinterpret_cast<const uint8_t*>(daten.constData()), n) == heif_filetype_yes_supported;
+}
+
+QImage _heif_lesen(const QString& pfad, const QByteArray& daten) {
+    static std::once_flag einmal;
+    // Loads the decoder plugins; kept for the whole process.
+    std::call_once(einmal, [] { heif_init(nullptr); });
+
+    const auto pruefen = [&](heif_error e) {
+        if (e.code != heif_error_Ok) unlesbar(pfad, QString::fromUtf8(e.message));
+    };
+    std::unique_ptr<heif_context, HeifKontext> kontext(heif_context_alloc());
+    if (!kontext) unlesbar(pfad, QStringLiteral("out of memory"));
+    pruefen(heif_context_read_from_memory_without_copy(kontext.get(), daten.constData(),
+                                                       static_cast<size_t>(daten.size()), nullptr));
+    heif_image_handle* g = nullptr;
+    pruefen(heif_context_get_primary_image_handle(kontext.get(), &g));
+    std::unique_ptr<heif_image_handle, HeifGriff> griff(g);
+
+    const int bits = heif_image_handle_get_luma_bits_per_pixel(griff.get());
+    const bool tief = bits > 8;
+    std::unique_ptr<heif_decoding_options, HeifOptionen> optionen(heif_decoding_options_alloc());
+    heif_image* b = nullptr;
+    pruefen(heif_decode_image(griff.get(), &b, heif_colorspace_RGB,
+                              tief ? heif_chroma_interleaved_RRGGBB_LE : heif_chroma_interleaved_RGB,
+                              optionen.get()));
+    std::unique_ptr<heif_image, HeifBild> roh(b);
+
+    int schritt = 0;
+    const uint8_t* ebene = heif_image_get_plane_readonly(roh.get(), heif_channel_interleaved, &schritt);
+    if (!ebene) unlesbar(pfad, QStringLiteral("no picture data"));
+    const int breite = heif_image_get_width(roh.get(), heif_channel_interleaved);
+    const int hoehe = heif_image_get_height(roh.get(), heif_channel_interleaved);
+    if (breite <= 0 || hoehe <= 0) unlesbar(pfad, QStringLiteral("no picture data"));
+    QImage bild(breite, hoehe, QImage::Format_RGB888);
+    if (bild.isNull()) unlesbar(pfad, QStringLiteral("out of memory"));
+    const int hoechster = tief ? (1 << heif_image_get_bits_per_pixel_range(roh.get(), heif_channel_interleaved)) - 1 : 255;
+    for (int y = 0; y < hoehe; ++y) {
+        const uint8_t* z = ebene + static_cast<std::ptrdiff_t>(y) * schritt;
+        std::uint8_t* ziel = bild.scanLine(y);
+        if (!tief) {
+            std::memcpy(ziel, z, static_cast<std::size_t>(breite) * 3);
+            continue;
+        }
+        for (int i = 0; i < breite * 3; ++i) {
+            const int v = z[i * 2] | (z[i * 2 + 1] << 8);
+            ziel[i] = static_cast<std::uint8_t>((v * 255 + hoechster / 2) / hoechster);
+        }
+    }
+    return bild;
+}
+
+void _qt_lesegrenze_anheben() {
+    static std::once_flag einmal;
+    std::call_once(einmal, [] { QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), 512)); });
+}
+
+QByteArray _datei_inhalt(const QString& pfad) {
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), f.errorString()));
+    QByteArray daten = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), f.errorString()));
+    return daten;
+}
+
+}  // namespace zv::index
