@@ -640,6 +640,10 @@ constexpr TextPaar EN_ZEILEN[] = {
      "Folder not reachable: {pfad}"},
     {"Ungültiger Bildabdruck „{wert}“ bei {pfad}",
      "Invalid image fingerprint “{wert}” for {pfad}"},
+    {"„{name}“ lässt sich nicht öffnen",
+     "“{name}” cannot be opened"},
+    {"Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}",
+     "That did not work: {fehler} – details are in {log}"},
 };
 
 }  // namespace

@@ -640,6 +640,10 @@ constexpr TextPaar ES_ZEILEN[] = {
      "Carpeta no accesible: {pfad}"},
     {"Ungültiger Bildabdruck „{wert}“ bei {pfad}",
      "Huella de imagen no válida «{wert}» en {pfad}"},
+    {"„{name}“ lässt sich nicht öffnen",
+     "No se puede abrir «{name}»"},
+    {"Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}",
+     "No funcionó: {fehler} – los detalles están en {log}"},
 };
 
 }  // namespace

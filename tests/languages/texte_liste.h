@@ -328,6 +328,8 @@ inline constexpr const char* EIGENE[] = {
     "Dort liegt inzwischen eine andere Datei: {pfad}",
     "Ordner nicht erreichbar: {pfad}",
     "Ungültiger Bildabdruck „{wert}“ bei {pfad}",
+    "„{name}“ lässt sich nicht öffnen",
+    "Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}",
 };
 
 struct Vorgabe {
