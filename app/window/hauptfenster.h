@@ -222,8 +222,10 @@ public:
                                const std::optional<QList<index::Datei>>& aus = std::nullopt);
 
     // ---- help, update check and tour (hilfe.cpp) ----
-    void tour_starten();
-    void _update_pruefen(bool von_hand = false);
+    // Virtual, like the handlers above: the construction's timers reach them
+    // through the window.
+    virtual void tour_starten();
+    virtual void _update_pruefen(bool von_hand = false);
     void _update_zeigen();
     void _workflow_zeigen();
     void _feedback();

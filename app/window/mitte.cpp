@@ -46,7 +46,8 @@ void Hauptfenster::_mitte_bauen(QVBoxLayout* lay) {
     cache->hoerer.emplace_back(model, [m = model](const QString& pfad) { m->neu_zeichnen(pfad); });
     _raster_bauen();
 
-    t_->addWidget(spalte({{_fein_kopf(), 0}, {monate, 1}}));
+    fein_kopf = _fein_kopf();
+    t_->addWidget(spalte({{fein_kopf, 0}, {monate, 1}}));
 
     leer_box = new QWidget;
     leer_box->setObjectName(QStringLiteral("leiste"));
