@@ -53,13 +53,14 @@ QVBoxLayout* Hauptfenster::_wurzel_bauen() {
     return lay;
 }
 
+// Precise: a coarse timer of 2500 ms may fire up to 5 % early.
 void Hauptfenster::_spaeter_starten() {
     tour.clear();
     if (!wahr(index::einstellung(con, QStringLiteral("tour_gesehen"), false)))
-        QTimer::singleShot(TOUR_NACH_MS, this, [this] { tour_starten(); });
+        QTimer::singleShot(TOUR_NACH_MS, Qt::PreciseTimer, this, [this] { tour_starten(); });
     update_thread.clear();
     if (!STORE && wahr(index::einstellung(con, QStringLiteral("update_pruefen"), true)))
-        QTimer::singleShot(UPDATE_NACH_MS, this, [this] { _update_pruefen(); });
+        QTimer::singleShot(UPDATE_NACH_MS, Qt::PreciseTimer, this, [this] { _update_pruefen(); });
 }
 
 }  // namespace zv::app

@@ -50,10 +50,11 @@ namespace {
 class Beobachtet : public app::Hauptfenster {
 public:
     QStringList aufrufe;
-    QElapsedTimer uhr;
     qint64 tour_ms = -1, update_ms = -1;
+    // Started before the window's construction schedules anything.
+    static inline QElapsedTimer uhr;
 
-    Beobachtet() { uhr.start(); }
+    Beobachtet() = default;
     void _vormerken() override { aufrufe << QStringLiteral("vormerken"); }
     void _zurueckholen() override { aufrufe << QStringLiteral("zurueckholen"); }
     void _drehen(int grad) override { aufrufe << QStringLiteral("drehen %1").arg(grad); }
@@ -398,6 +399,7 @@ private slots:
 
     void tourUndUpdateZurGeplantenZeit() {
         {
+            Beobachtet::uhr.start();
             Beobachtet w;
             QTRY_VERIFY_WITH_TIMEOUT(w.update_ms >= 0, 5000);
             QVERIFY2(w.tour_ms >= 400 && w.tour_ms < 2500, qPrintable(QString::number(w.tour_ms)));
