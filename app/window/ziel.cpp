@@ -23,6 +23,7 @@ QWidget* Hauptfenster::_wohin_spalte() {
     ziel_text->setObjectName(QStringLiteral("mut"));
     ziel_text->setWordWrap(true);
     baum = new ZielBaum;
+    baum->hide();  // an empty tree until the target root is loaded into it
     wohin_hinweis = new QLabel;
     wohin_hinweis->setObjectName(QStringLiteral("mut"));
     wohin_hinweis->setWordWrap(true);
