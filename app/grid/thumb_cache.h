@@ -91,9 +91,13 @@ private:
 public:
     const Erzeuger erzeuger;
     std::unique_ptr<_Bote> bote;
+    // GUI thread only. The rotation drops entries through entfernen/leeren.
     PixmapSpeicher speicher;
+    // wartend, arbeiter, lock and pool are the ones the workers share; the
+    // first two only under lock. The window's close clears wartend under lock
+    // and then waits for pool.
     std::deque<index::Datei>& wartend;
-    // Requests waiting or being made, with their records.
+    // Requests waiting or being made, with their records. GUI thread only.
     QHash<QString, index::Datei> in_arbeit;
     int& arbeiter;
     std::mutex& lock;

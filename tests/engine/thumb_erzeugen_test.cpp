@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTransform>
 
 #include <sys/resource.h>
@@ -111,7 +112,9 @@ protected:
         EXPECT_FALSE(a.marken.contains(0xE1)) << fall << ": EXIF/XMP";
         EXPECT_FALSE(a.marken.contains(0xE2)) << fall << ": ICC";
         EXPECT_EQ(bild, QImage(ziel)) << fall;
-        EXPECT_EQ(QDir(QFileInfo(ziel).path()).entryList(QDir::Files), QStringList{QFileInfo(ziel).fileName()}) << fall;
+        // Finished thumbnails only, no temporary file left beside them.
+        for (const QString& n : QDir(QFileInfo(ziel).path()).entryList(QDir::Files))
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{40}\\.jpg$")).match(n).hasMatch()) << fall << ": " << n.toStdString();
         return bild;
     }
 
