@@ -137,7 +137,8 @@ QRect streifen_ziel(const QSize& sp, const QRect& feld) {
 
 }  // namespace kachel
 
-KachelDelegate::KachelDelegate(ThumbCache* cache) : QStyledItemDelegate(nullptr), cache(cache), klein(schrift(8)), normal(schrift(9)) {}
+KachelDelegate::KachelDelegate(ThumbCache* cache)
+    : QStyledItemDelegate(nullptr), cache(cache), klein(schrift(8)), normal(schrift(9)) {}
 
 QSize KachelDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     return streifen ? QSize(std::max(STREIFEN_MIN_BREITE, breite), STREIFEN_HOEHE) : KACHEL;

@@ -74,8 +74,9 @@ QWidget* Hauptfenster::_kopf_bauen() {
     kl->addSpacing(KOPF_ABSTAND);
     kl->addWidget(b_sogehts);
 
-    b_feedback = chip(t(QStringLiteral("✉ Feedback")),
-                      t(QStringLiteral("Fehler gefunden oder eine Idee? Schreib uns direkt – wir lesen jede Nachricht.")));
+    b_feedback =
+        chip(t(QStringLiteral("✉ Feedback")),
+             t(QStringLiteral("Fehler gefunden oder eine Idee? Schreib uns direkt – wir lesen jede Nachricht.")));
     connect(b_feedback, &QPushButton::clicked, this, [this] { _feedback(); });
     kl->addSpacing(KOPF_ABSTAND);
     kl->addWidget(b_feedback);

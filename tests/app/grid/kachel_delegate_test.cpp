@@ -157,7 +157,8 @@ private slots:
         const struct {
             std::optional<double> dauer;
             const char* text;
-        } dauern[] = {{75.6, "▶ 1:15"}, {59.9, "▶ 0:59"}, {0.4, "▶ 0:00"}, {3725, "▶ 62:05"}, {0, ""}, {std::nullopt, ""}};
+        } dauern[] = {{75.6, "▶ 1:15"},  {59.9, "▶ 0:59"}, {0.4, "▶ 0:00"},
+                      {3725, "▶ 62:05"}, {0, ""},          {std::nullopt, ""}};
         for (const auto& f : dauern) QCOMPARE(dauer_text(video(f.dauer)), QString::fromUtf8(f.text));
         index::Datei bild = datei(1, "b.jpg");
         bild.duration = 12;

@@ -145,9 +145,9 @@ private slots:
         QCOMPARE(w.art, QStringLiteral("image"));
         QCOMPARE(w.status->text(), QStringLiteral("noch nicht gescannt"));
         QVERIFY(w.fort_box->isHidden());
-        for (QWidget* verborgen : {static_cast<QWidget*>(w.b_update), static_cast<QWidget*>(w.f_dauer),
-                                   static_cast<QWidget*>(w.b_ordner_ansicht), w.fein_kopf, w.leer_box,
-                                   static_cast<QWidget*>(w.doppelt)})
+        for (QWidget* verborgen :
+             {static_cast<QWidget*>(w.b_update), static_cast<QWidget*>(w.f_dauer),
+              static_cast<QWidget*>(w.b_ordner_ansicht), w.fein_kopf, w.leer_box, static_cast<QWidget*>(w.doppelt)})
             QVERIFY(verborgen->isHidden());
         QVERIFY(w.b_update->text().isEmpty());
         QVERIFY(!w.update_info);
@@ -343,10 +343,8 @@ private slots:
             QPushButton* knopf;
             QString erwartet;
         } knoepfe[] = {
-            {w.b_links, QStringLiteral("drehen 270")},
-            {w.b_rechts, QStringLiteral("drehen 90")},
-            {w.b_zurueck, QStringLiteral("rueckgaengig")},
-            {w.b_holen, QStringLiteral("zurueckholen")},
+            {w.b_links, QStringLiteral("drehen 270")},           {w.b_rechts, QStringLiteral("drehen 90")},
+            {w.b_zurueck, QStringLiteral("rueckgaengig")},       {w.b_holen, QStringLiteral("zurueckholen")},
             {w.b_verschieben, QStringLiteral("einsortieren -")},  // no folder is current in the tree
         };
         for (const auto& k : knoepfe) {
