@@ -30,6 +30,7 @@
 #include "app/grid/kachel_delegate.h"
 #include "app/grid/thumb_cache.h"
 #include "app/shell/konstanten.h"
+#include "app/shell/laufbalken.h"
 #include "app/shell/produkt.h"
 #include "app/start/fenster.h"
 #include "app/window/hauptfenster.h"
@@ -230,13 +231,16 @@ private slots:
             test::zeile_einfuegen(con, datei(QStringLiteral("/q/a.jpg"), index::ART_BILD, "2021-05-01T10:00:00"));
             test::zeile_einfuegen(con, datei(QStringLiteral("/q/b.jpg"), index::ART_BILD, "2019-03-01T10:00:00"));
             test::zeile_einfuegen(con, datei(QStringLiteral("/q/c.mp4"), index::ART_VIDEO, "2020-01-01T10:00:00"));
+            index::Datei sortiert = datei(QStringLiteral("/ziel/d.jpg"), index::ART_BILD, "2018-01-01T10:00:00");
+            sortiert.status = index::STATUS_EINSORTIERT;
+            test::zeile_einfuegen(con, sortiert);
             index::einstellung_setzen(con, QStringLiteral("zuletzt_gescannt"), QStringLiteral("2024-06-01T12:30:00"));
         }
         app::Hauptfenster w;
         QCOMPARE(w.reiter->tabText(0), QStringLiteral("Bilder  2"));
         QCOMPARE(w.reiter->tabText(1), QStringLiteral("Videos  1"));
         QCOMPARE(w.status->text(), QStringLiteral("zuletzt gescannt: 01.06.2024 12:30"));
-        QCOMPARE(w.f_jahr->count(), 3);
+        QCOMPARE(w.f_jahr->count(), 4);  // the years of sorted files too
         QCOMPARE(w.f_jahr->itemText(1), QStringLiteral("2021"));
         QCOMPARE(w.model->rowCount(), 1);  // the newest month is chosen
 
@@ -261,6 +265,13 @@ private slots:
         QVERIFY(w.doppelt->isHidden() && w.f_dauer->isHidden());
         QCOMPARE(w.art, QStringLiteral("image"));
 
+        // Fine-sort mode counts the sorted files.
+        w.fein = true;
+        w._alles_neu();
+        QCOMPARE(w.reiter->tabText(0), QStringLiteral("Bilder  1"));
+        QCOMPARE(w.reiter->tabText(1), QStringLiteral("Videos  0"));
+        w.fein = false;
+
         // The filter row's dict.
         w.f_quelle->setCurrentIndex(3);
         w.f_dauer->setCurrentIndex(3);
@@ -270,6 +281,28 @@ private slots:
         QVERIFY(!w._filter_kw().max_dauer);
         w.reiter->setCurrentIndex(1);
         QCOMPARE(w._filter_kw().max_dauer, std::optional<double>(10));
+    }
+
+    void fortschrittUndAbbrechen() {
+        app::Hauptfenster w;
+        w._scan_fortschritt(QStringLiteral("Datum lesen · /q"), 50, 200);
+        QCOMPARE(w.fort_text->text(), QStringLiteral("Datum lesen · /q  ·  50 / 200"));
+        QCOMPARE(w.fort_balken->maximum(), 200);
+        QCOMPARE(w.fort_balken->value(), 50);
+        // Without a total yet: no " / ", and the bar runs without one.
+        w._scan_fortschritt(QStringLiteral("Dateien finden · /q"), 400, 0);
+        QCOMPARE(w.fort_text->text(), QStringLiteral("Dateien finden · /q  ·  400"));
+        QCOMPARE(w.fort_balken->maximum(), 0);
+
+        w._hintergrund_abbrechen();  // nothing runs: nothing happens
+        auto* scan = new app::ScanThread;
+        auto* pass = new app::PruefThread;
+        w.scanner = scan;
+        w.abdruck = pass;
+        w._hintergrund_abbrechen();
+        QVERIFY(scan->abbruch.gesetzt() && pass->abbruch.gesetzt());
+        delete scan;  // never started
+        delete pass;
     }
 
     void sprachwechselBautNeuAmOrt() {
