@@ -36,8 +36,10 @@ void Hauptfenster::_job_gescheitert(const QString& text) {
 void Hauptfenster::_jobs_loesen() {
     for (QObject* w : std::initializer_list<QObject*>{scanner, abdruck, ausf, update_thread})
         if (w) w->disconnect(this);
+    if (doppelt && doppelt->pruefer) doppelt->pruefer->disconnect(doppelt);
     // Reports a worker sent before the cut wait in the event queue.
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    if (doppelt) QCoreApplication::removePostedEvents(doppelt, QEvent::MetaCall);
 }
 
 }  // namespace zv::app
