@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/window/jobs_texte.h"
+#include "app/window/quellen_aktionen.h"
 #include "app/workers/ausfuehr_thread.h"
 #include "app/workers/pruef_thread.h"
 #include "app/workers/scan_thread.h"
@@ -22,6 +24,8 @@
 #include "engine/datensaetze.h"
 #include "engine/katalog.h"
 #include "engine/ordner_zahlen.h"
+#include "engine/scan.h"
+#include "phone/holen.h"
 
 class QAction;
 class QCloseEvent;
@@ -173,9 +177,18 @@ public:
     bool _aendern_erlaubt();
 
     // ---- background jobs (jobs.cpp) ----
+    // A phone import ended while a scan ran: its scan follows that one.
+    bool _scan_nachholen = false;
     void _scannen();
     void _scan_fortschritt(const QString& phase, int n, int gesamt);
+    void _scan_fertig(const index::ScanErgebnis& erg);
+    void _abdruecke_starten();
+    void _abdruecke_fertig(bool ok);
+    void _kopien_neu();
+    void _handy_fertig(const handy::HandyErgebnis& erg);
     void _hintergrund_abbrechen();
+    // Which job slots are set now, for the start and end rules.
+    JobLage _lage() const;
     // A worker stopped on an error: its slot is free, the progress row goes
     // when nothing else runs, and the user learns where the log is.
     void _job_gescheitert(const QString& text);
@@ -186,6 +199,10 @@ public:
 
     // ---- source bar (quellen.cpp) ----
     void _quellen_neu();
+    void _quelle_dazu();
+    void _quelle_weg(const index::Quelle& q);
+    // What adding and removing a source call back in the window.
+    QuellAufrufe _quell_aufrufe();
 
     // ---- filters and grid (filter.cpp) ----
     index::Filter _filter_kw() const;

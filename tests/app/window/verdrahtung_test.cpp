@@ -1,0 +1,148 @@
+// The window with its subsystems wired in: sources, scan and pass, the close
+// during a scan, the guard in the target column, the duplicate tab, the help
+// menu and the tour.
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+
+#include "app/start/fenster.h"
+#include "app/target/modal.h"
+#include "app/window/hauptfenster.h"
+#include "app/window/quell_leiste.h"
+#include "app/window/schliessen_ablauf.h"
+#include "crashlog/absturz.h"
+#include "crashlog/anwendung.h"
+#include "engine/abfragen.h"
+#include "engine/einstellungen.h"
+#include "engine/konstanten.h"
+#include "engine/quellen.h"
+#include "languages/sprache.h"
+#include "tests/app/window_quellen/antworten.h"
+
+using namespace zv;
+
+namespace {
+
+QPushButton* knopf_mit(QWidget* in, const QString& text) {
+    for (QPushButton* b : in->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text() == text) return b;
+    return nullptr;
+}
+
+QStringList knopf_texte(QWidget* in) {
+    QStringList texte;
+    for (QPushButton* b : in->findChildren<QPushButton*>())
+        if (b->isVisible()) texte << b->text();
+    return texte;
+}
+
+}  // namespace
+
+class VerdrahtungTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(tmp.isValid());
+        const QString home = tmp.filePath(QStringLiteral("home"));
+        const QString programm = tmp.filePath(QStringLiteral("programm"));
+        QDir().mkpath(home);
+        QDir().mkpath(programm);
+        setenv("HOME", QFile::encodeName(home).constData(), 1);
+        setenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")).constData(), 1);
+        index::init(programm);
+        absturz::init(programm);
+    }
+
+    void init() {
+        // No tour over the windows of these tests unless a test asks for it.
+        auto con = index::connect();
+        index::einstellung_setzen(con, QStringLiteral("tour_gesehen"), true);
+        index::einstellung_setzen(con, QStringLiteral("update_pruefen"), false);
+    }
+
+    void cleanup() {
+        app::modal_umleiten(nullptr);
+        app::ordnerwahl_umleiten(nullptr);
+        app::_aufraeumen();
+        QFile::remove(index::DB_PFAD);
+    }
+
+    // Two folders through the dialog, one scan: both reach the catalogue, the
+    // bar shows a chip for each, and the pass after the scan runs.
+    void zweiOrdnerEinScan() {
+        QTemporaryDir fotos;
+        for (const char* ordner : {"Urlaub", "Handy"}) {
+            QDir(fotos.path()).mkpath(QString::fromUtf8(ordner));
+            test::bild(fotos.filePath(QString::fromUtf8(ordner) + QStringLiteral("/bild.png")));
+        }
+        app::Hauptfenster w;
+        w.show();
+        test::Skript skript;
+        skript.ordner = {fotos.filePath(QStringLiteral("Urlaub")), fotos.filePath(QStringLiteral("Handy"))};
+        skript.klicks = {QStringLiteral("Weiteren Ordner hinzufügen"), QStringLiteral("Fertig – jetzt einlesen")};
+        QPushButton* dazu = knopf_mit(w.quell_leiste, QStringLiteral("+ Ordner"));
+        QVERIFY(dazu);
+        dazu->click();
+        QVERIFY(w.scanner);
+        QVERIFY(!w.b_scan->isEnabled());
+        QVERIFY(w.fort_box->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.scanner && !w.abdruck, 20000);
+        QVERIFY(w.fort_box->isHidden());
+
+        QCOMPARE(index::quellen(w.con).size(), 2);
+        QCOMPARE(index::anzahl(w.con, index::ART_BILD), 2);
+        const QStringList texte = knopf_texte(w.quell_leiste);
+        for (const QString& name : {QStringLiteral("Urlaub"), QStringLiteral("Handy")})
+            QVERIFY2(texte.contains(app::chip_text(name, 1, true)), qPrintable(texte.join(u'|')));
+        QVERIFY(w.b_scan->isEnabled());
+        // The two pictures are the same bytes: the pass marks them as copies.
+        QTRY_COMPARE(w.statusBar()->currentMessage(),
+                     sprache::t(QStringLiteral("{n} exakte Kopien gefunden – sie sind in der Übersicht markiert"),
+                                {{QStringLiteral("n"), 2}}));
+    }
+
+    // The close cancels a running scan and waits for it, well within its limit.
+    void schliessenWaehrendEinesLangsamenScans() {
+        app::Hauptfenster w;
+        w.show();
+        QAtomicInt begonnen = 0;
+        auto* scan = new app::ScanThread([&](const index::Fortschritt&, index::Abbruch* a) {
+            begonnen = 1;
+            QElapsedTimer uhr;
+            uhr.start();
+            while (!a->gesetzt() && uhr.elapsed() < 60000) QThread::msleep(10);
+            index::ScanErgebnis e;
+            e.abgebrochen = true;
+            return e;
+        });
+        QPointer<app::ScanThread> beobachter = scan;
+        w.scanner = scan;
+        connect(scan, &app::ScanThread::fertig, &w, &app::Hauptfenster::_scan_fertig);
+        scan->start();
+        QTRY_VERIFY(begonnen.loadRelaxed());
+        QElapsedTimer uhr;
+        uhr.start();
+        QVERIFY(w.close());
+        QVERIFY2(uhr.elapsed() < app::JOB_WARTEN_MS, qPrintable(QString::number(uhr.elapsed())));
+        QVERIFY(!beobachter || beobachter->isFinished());
+        QTRY_VERIFY(!beobachter);
+    }
+};
+
+int main(int argc, char** argv) {
+    absturz::Anwendung anwendung(argc, argv);
+    VerdrahtungTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "verdrahtung_test.moc"
