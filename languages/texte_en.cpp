@@ -654,6 +654,8 @@ constexpr TextPaar EN_ZEILEN[] = {
      "“{name}” cannot be opened"},
     {"Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}",
      "That did not work: {fehler} – details are in {log}"},
+    {"Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
+     "Files are being sorted right now – please wait until that has finished."},
 };
 
 }  // namespace

@@ -654,6 +654,8 @@ constexpr TextPaar ES_ZEILEN[] = {
      "No se puede abrir «{name}»"},
     {"Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}",
      "No funcionó: {fehler} – los detalles están en {log}"},
+    {"Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
+     "Ahora mismo se están ordenando archivos: espera a que termine."},
 };
 
 }  // namespace

@@ -50,9 +50,11 @@ class KachelDelegate;
 class LaufBalken;
 class LinksListe;
 class LoeschFeld;
+struct NamensAntwort;
 class ThumbCache;
 class Tour;
 class ZielBaum;
+struct ZielAnschluss;
 
 // How long a report stays in the status bar, and after a folder was pasted.
 inline constexpr int MELDUNG_MS = 15000;
@@ -170,6 +172,9 @@ public:
     void _melden(const QString& text, int ms = MELDUNG_MS);
     // The warning "Nicht alles hat geklappt" with the first error lines; nothing without errors.
     void _fehler_zeigen(const QStringList& fehler);
+    // The ending of every bulk action: refresh counters, grid and copy marks,
+    // then report `text` with the error count and the first error lines.
+    void _nach_aktion(const QString& text, const QStringList& fehler);
 
     // ---- the guard of mutating operations (wache.cpp) ----
     // False while a sort run moves files: nothing that writes the action log
@@ -226,6 +231,18 @@ public:
 
     // ---- target column (ziel.cpp) ----
     QWidget* _wohin_spalte();
+    // The window's slots behind the column's drops, clicks and folder operations.
+    ZielAnschluss _ziel_anschluss();
+    void _ziel_laden();
+    void _ziel_aendern();
+    // Empty `pfad`: the target root.
+    void _ordner_oeffnen(const QString& pfad);
+    void _neuer_ordner(const std::optional<QString>& in_ordner = std::nullopt);
+    void _ordner_umbenennen(const QString& pfad);
+    void _ordner_loeschen(const QString& pfad);
+    void _baum_menue(const QPoint& pos);
+    NamensAntwort _name_abfragen(const QString& titel, const QString& text, const QString& vorgabe = {},
+                                 const std::optional<QString>& unter = std::nullopt);
 
     // ---- sorting, rotation, undo and deletion marks (sortieren.cpp) ----
     // Virtual: the action bar and the shortcuts reach them through the window,
@@ -237,6 +254,9 @@ public:
     virtual void _rueckgaengig();
     virtual void _einsortieren(const std::optional<QString>& zielordner,
                                const std::optional<QList<index::Datei>>& aus = std::nullopt);
+    virtual void _wohin_hinweis();
+    virtual void _korb_zeigen();
+    virtual void _endgueltig();
 
     // ---- help, update check and tour (hilfe.cpp) ----
     // Virtual, like the handlers above: the construction's timers reach them

@@ -19,5 +19,8 @@ void Hauptfenster::_zurueckholen() {}
 void Hauptfenster::_drehen(int) {}
 void Hauptfenster::_rueckgaengig() {}
 void Hauptfenster::_einsortieren(const std::optional<QString>&, const std::optional<QList<index::Datei>>&) {}
+void Hauptfenster::_wohin_hinweis() {}
+void Hauptfenster::_korb_zeigen() {}
+void Hauptfenster::_endgueltig() {}
 
 }  // namespace zv::app

@@ -335,6 +335,7 @@ inline constexpr const char* EIGENE[] = {
     "Während eines Scans lässt sich kein Quellordner entfernen. Bitte warte, bis der Scan fertig ist, und versuche es dann noch einmal.",
     "„{name}“ lässt sich nicht öffnen",
     "Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}",
+    "Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
 };
 
 struct Vorgabe {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -13,6 +14,10 @@
 #include <cstdlib>
 
 #include "app/start/fenster.h"
+#include "app/target/anschluss.h"
+#include "app/target/baum_menue.h"
+#include "app/target/loesch_feld.h"
+#include "app/target/ziel_baum.h"
 #include "app/target/modal.h"
 #include "app/window/hauptfenster.h"
 #include "app/window/quell_leiste.h"
@@ -42,6 +47,13 @@ QStringList knopf_texte(QWidget* in) {
         if (b->isVisible()) texte << b->text();
     return texte;
 }
+
+// A window that counts the marks its delete field asks for.
+class Zaehlend : public app::Hauptfenster {
+public:
+    int vorgemerkt = 0;
+    void _vormerken() override { ++vorgemerkt; }
+};
 
 }  // namespace
 
@@ -136,6 +148,47 @@ private slots:
         QVERIFY2(uhr.elapsed() < app::JOB_WARTEN_MS, qPrintable(QString::number(uhr.elapsed())));
         QVERIFY(!beobachter || beobachter->isFinished());
         QTRY_VERIFY(!beobachter);
+    }
+
+    // While a sort run moves files, the column's drops and folder operations
+    // are refused with a line that says why; afterwards they go through.
+    void waechterImZielbereich() {
+        QString urlaub;
+        {
+            auto con = index::connect();
+            urlaub = index::ziel_wurzel(con) + QStringLiteral("/Urlaub");
+        }
+        QVERIFY(QDir().mkpath(urlaub));
+        Zaehlend w;
+        int dialoge = 0;
+        app::modal_umleiten([&](QDialog&) {
+            ++dialoge;
+            return int(QDialog::Rejected);
+        });
+        QTRY_VERIFY(w.baum->index_von(urlaub).isValid());
+        const QPoint zeile = w.baum->visualRect(w.baum->index_von(urlaub)).center();
+        const auto bedienen = [&] {
+            emit w.loesch_feld->abgelegt();
+            QMenu menue;
+            for (const app::MenueEintrag& e : app::_baum_menue_fuellen(menue, w._ziel_anschluss(), *w.baum, zeile))
+                if (e.aktion->text() == QStringLiteral("Umbenennen …") ||
+                    e.aktion->text() == QStringLiteral("Löschen (nur wenn leer)"))
+                    e.tun();
+        };
+
+        auto* lauf = new app::AusfuehrThread({}, false);
+        w.ausf = lauf;
+        bedienen();
+        QCOMPARE(w.vorgemerkt, 0);
+        QCOMPARE(dialoge, 0);
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist."));
+        delete lauf;  // never started
+
+        bedienen();
+        QCOMPARE(w.vorgemerkt, 1);
+        QCOMPARE(dialoge, 2);  // the name prompt and the delete question, both cancelled
+        QVERIFY(QFileInfo(urlaub).isDir());
     }
 };
 
