@@ -73,7 +73,13 @@ void Hauptfenster::_mitte_bauen(QVBoxLayout* lay) {
     DoppeltFenster f;
     f.con = &con;
     f.cache = cache.get();
+    f.abdruck = [this] { return abdruck.data(); };
+    f.abdruecke_starten = [this] { _abdruecke_starten(); };
+    f.kopien_neu = [this] { _kopien_neu(); };
+    f.nach_aktion = [this](const QString& text, const QStringList& fehler) { _nach_aktion(text, fehler); };
     f.darf_aendern = [this] { return _aendern_erlaubt(); };
+    f.fein_starten = [this](const QString& pfad) { _fein_starten(pfad); };
+    f.bilder_zeigen = [this] { reiter->setCurrentIndex(0); };
     doppelt = new DoppeltSeite(std::move(f), this);
     lay->addWidget(doppelt, 1);
 }

@@ -3,6 +3,9 @@
 // menu and the tour.
 
 #include <QApplication>
+#include <QComboBox>
+#include <QSplitter>
+#include <QTabBar>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -13,6 +16,8 @@
 
 #include <cstdlib>
 
+#include "app/duplicates/doppelt_seite.h"
+#include "app/grid/kachel_delegate.h"
 #include "app/start/fenster.h"
 #include "app/target/anschluss.h"
 #include "app/target/baum_menue.h"
@@ -28,6 +33,7 @@
 #include "engine/einstellungen.h"
 #include "engine/konstanten.h"
 #include "engine/quellen.h"
+#include "engine/scan.h"
 #include "languages/sprache.h"
 #include "tests/app/window_quellen/antworten.h"
 
@@ -189,6 +195,41 @@ private slots:
         QCOMPARE(w.vorgemerkt, 1);
         QCOMPARE(dialoge, 2);  // the name prompt and the delete question, both cancelled
         QVERIFY(QFileInfo(urlaub).isDir());
+    }
+
+    // The duplicate tab runs its own pass over a scanned folder and lists the
+    // byte-identical pair; while a pass of the page runs, the language stays.
+    void doppelteReiterZeigtDasPaar() {
+        QTemporaryDir fotos;
+        test::bild(fotos.filePath(QStringLiteral("a.png")));
+        QVERIFY(QFile::copy(fotos.filePath(QStringLiteral("a.png")), fotos.filePath(QStringLiteral("b.png"))));
+        {
+            auto con = index::connect();
+            index::quelle_hinzufuegen(con, fotos.path());
+        }
+        index::scan();
+        app::Hauptfenster w;
+        w.show();
+        w.reiter->setCurrentIndex(2);
+        QVERIFY(w.doppelt->isVisible());
+        QVERIFY(!w.teiler->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.doppelt->pruefer && w.doppelt->gruppen.size() == 1, 20000);
+        QVERIFY(w.doppelt->gruppen[0]->exakt);
+        QCOMPARE(w.doppelt->gruppen[0]->dateien.size(), 2);
+        QCOMPARE(w.doppelt->karten.size(), 2);
+        QVERIFY(!w.kachel->kopien.isEmpty());  // the page's pass end reloaded the grid's marks
+
+        auto* pass = new app::PruefThread;  // never started
+        w.doppelt->pruefer = pass;
+        w.sprachwahl->setCurrentIndex(w.sprachwahl->findData(QStringLiteral("en")));
+        QTest::qWait(20);
+        QCOMPARE(sprache::aktiv(), QStringLiteral("de"));
+        QCOMPARE(w.sprachwahl->currentData().toString(), QStringLiteral("de"));
+        delete pass;
+
+        w.reiter->setCurrentIndex(0);
+        QVERIFY(w.doppelt->isHidden());
+        QVERIFY(w.teiler->isVisible());
     }
 };
 
