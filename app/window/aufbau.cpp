@@ -58,7 +58,6 @@ void Hauptfenster::_spaeter_starten() {
     tour.clear();
     if (!wahr(index::einstellung(con, QStringLiteral("tour_gesehen"), false)))
         QTimer::singleShot(TOUR_NACH_MS, Qt::PreciseTimer, this, [this] { tour_starten(); });
-    update_thread.clear();
     if (!STORE && wahr(index::einstellung(con, QStringLiteral("update_pruefen"), true)))
         QTimer::singleShot(UPDATE_NACH_MS, Qt::PreciseTimer, this, [this] { _update_pruefen(); });
 }

@@ -19,7 +19,6 @@
 #include "app/workers/ausfuehr_thread.h"
 #include "app/workers/pruef_thread.h"
 #include "app/workers/scan_thread.h"
-#include "app/workers/update_thread.h"
 #include "engine/abfragen.h"
 #include "engine/datensaetze.h"
 #include "engine/katalog.h"
@@ -53,6 +52,7 @@ class LoeschFeld;
 struct NamensAntwort;
 class ThumbCache;
 class Tour;
+class UpdatePruefung;
 class ZielBaum;
 struct ZielAnschluss;
 
@@ -78,7 +78,8 @@ public:
     QLabel* status = nullptr;
     QComboBox* sprachwahl = nullptr;
     QPushButton* b_update = nullptr;
-    std::optional<QJsonObject> update_info;
+    // The update check with its request, its reply and the chip b_update.
+    UpdatePruefung* update = nullptr;
     QPushButton* b_sogehts = nullptr;
     QPushButton* b_feedback = nullptr;
     QPushButton* b_hilfe = nullptr;
@@ -128,7 +129,6 @@ public:
     QPointer<PruefThread> abdruck;
     QPointer<HandyThread> handy;
     QPointer<AusfuehrThread> ausf;
-    QPointer<UpdateThread> update_thread;
     QPointer<Tour> tour;
 
     // built by the target column and the fine-sort header
@@ -150,8 +150,6 @@ public:
     index::OrdnerZahlen _fein_o;
     QPointer<QProgressDialog> fort;
     bool _schliessen_danach = false;
-    bool _update_von_hand = false;
-    bool _update_antwort = false;
 
     // How often the left list and the grid were rebuilt; construction rebuilds once.
     int _filter_laeufe = 0;
@@ -267,6 +265,9 @@ public:
     void _workflow_zeigen();
     void _feedback();
     void _hilfe_menue();
+    void _ueber();
+    // The tour ended: it is not shown by itself again.
+    void _tour_fertig();
 
     // ---- closing (schliessen.cpp) ----
     void closeEvent(QCloseEvent* e) override;

@@ -10,6 +10,7 @@
 
 #include "app/duplicates/doppelt_seite.h"
 #include "app/grid/kachel_delegate.h"
+#include "app/help/update_pruefung.h"
 #include "app/shell/laufbalken.h"
 #include "app/window/handy_ende.h"
 #include "app/window/hauptfenster.h"
@@ -114,12 +115,17 @@ void Hauptfenster::_job_gescheitert(const QString& text) {
 }
 
 void Hauptfenster::_jobs_loesen() {
-    for (QObject* w : std::initializer_list<QObject*>{scanner, abdruck, ausf, update_thread})
+    for (QObject* w : std::initializer_list<QObject*>{scanner, abdruck, ausf})
         if (w) w->disconnect(this);
+    if (update->update_thread) {
+        update->update_thread->disconnect(this);
+        update->update_thread->disconnect(update);
+    }
     if (doppelt && doppelt->pruefer) doppelt->pruefer->disconnect(doppelt);
     // Reports a worker sent before the cut wait in the event queue.
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     if (doppelt) QCoreApplication::removePostedEvents(doppelt, QEvent::MetaCall);
+    QCoreApplication::removePostedEvents(update, QEvent::MetaCall);
 }
 
 }  // namespace zv::app

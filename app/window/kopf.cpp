@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include "app/help/update_pruefung.h"
 #include "app/shell/farben.h"
 #include "app/window/hauptfenster.h"
 #include "languages/sprache.h"
@@ -62,7 +63,7 @@ QWidget* Hauptfenster::_kopf_bauen() {
                             QStringLiteral("; font-weight: 600; }"));
     connect(b_update, &QPushButton::clicked, this, [this] { _update_zeigen(); });
     b_update->hide();
-    update_info.reset();
+    update = new UpdatePruefung(this, b_update);
     kl->addSpacing(KOPF_ABSTAND);
     kl->addWidget(b_update);
     kl->addSpacing(KOPF_ABSTAND);

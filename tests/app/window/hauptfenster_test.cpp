@@ -29,6 +29,7 @@
 #include "app/grid/datei_model.h"
 #include "app/grid/kachel_delegate.h"
 #include "app/grid/thumb_cache.h"
+#include "app/help/update_pruefung.h"
 #include "app/shell/konstanten.h"
 #include "app/shell/laufbalken.h"
 #include "app/shell/produkt.h"
@@ -151,7 +152,7 @@ private slots:
               static_cast<QWidget*>(w.b_ordner_ansicht), w.fein_kopf, w.leer_box, static_cast<QWidget*>(w.doppelt)})
             QVERIFY(verborgen->isHidden());
         QVERIFY(w.b_update->text().isEmpty());
-        QVERIFY(!w.update_info);
+        QVERIFY(!w.update->update_info);
         QCOMPARE(w.b_hilfe->text(), QStringLiteral("?"));
         QCOMPARE(w.b_hilfe->width(), 30);
         QCOMPARE(w.b_hilfe->accessibleName(), w.b_hilfe->toolTip());
@@ -162,7 +163,7 @@ private slots:
         QCOMPARE(w.f_dauer->count(), 5);
         QCOMPARE(w.auswahl_text->text(), QStringLiteral("0 angezeigt · nichts ausgewählt"));
         QVERIFY(!w.esc_schnitt->isEnabled());
-        QVERIFY(!w.scanner && !w.abdruck && !w.ausf && !w.update_thread);
+        QVERIFY(!w.scanner && !w.abdruck && !w.ausf && !w.update->update_thread);
         // Filling the combos and the tabs reaches no slot; the first fill rebuilds once.
         QCOMPARE(w._filter_laeufe, 1);
     }
@@ -498,7 +499,7 @@ private slots:
             });
             QPointer<app::UpdateThread> beobachter = anfrage;
             bool erreicht = false;
-            w.update_thread = anfrage;
+            w.update->update_thread = anfrage;
             connect(anfrage, &app::UpdateThread::fertig, &w, [&] { erreicht = true; });
             anfrage->start();
             if (schon_unterwegs) {

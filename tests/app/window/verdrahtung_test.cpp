@@ -12,12 +12,15 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <cstdlib>
 
 #include "app/duplicates/doppelt_seite.h"
 #include "app/grid/kachel_delegate.h"
+#include "app/help/tour.h"
+#include "app/shell/produkt.h"
 #include "app/start/fenster.h"
 #include "app/target/anschluss.h"
 #include "app/target/baum_menue.h"
@@ -230,6 +233,51 @@ private slots:
         w.reiter->setCurrentIndex(0);
         QVERIFY(w.doppelt->isHidden());
         QVERIFY(w.teiler->isVisible());
+    }
+
+    // The "?" chip opens the help menu with its entries; the tour entry starts
+    // the tour also when it was seen before.
+    void hilfeMenueUndSeineEintraege() {
+        app::Hauptfenster w;
+        w.show();
+        QStringList eintraege;
+        QTimer::singleShot(0, [&] {
+            auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menue) return;
+            for (QAction* a : menue->actions())
+                if (!a->isSeparator()) eintraege << a->text();
+            menue->actions().first()->trigger();
+            menue->close();
+        });
+        w.b_hilfe->click();
+        QCOMPARE(eintraege, (QStringList{QStringLiteral("Einführung erneut zeigen"),
+                                         QStringLiteral("Beim Start nach Updates suchen"),
+                                         QStringLiteral("Jetzt nach Updates suchen"),
+                                         QStringLiteral("Über ") + app::PRODUKT() + u' ' + app::VERSION}));
+        QTRY_VERIFY(w.tour);
+        QCOMPARE(w.tour->i, 0);
+    }
+
+    // The tour opens by itself over a first window only; ending it remembers that.
+    void tourNurBeimErstenMal() {
+        {
+            auto con = index::connect();
+            index::einstellung_setzen(con, QStringLiteral("tour_gesehen"), QJsonValue());
+        }
+        {
+            app::Hauptfenster w;
+            w.show();
+            QTRY_VERIFY(w.tour);
+            QVERIFY(w.tour->isVisible());
+            QCOMPARE(w.tour->titel->text(), w.tour->schritte.first().titel);
+            w.tour->beenden();
+            QVERIFY(!w.tour);
+            QCOMPARE(index::einstellung(w.con, QStringLiteral("tour_gesehen")), QJsonValue(true));
+        }
+        app::Hauptfenster w;
+        w.show();
+        QTest::qWait(800);
+        QVERIFY(!w.tour);
     }
 };
 
