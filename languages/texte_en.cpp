@@ -650,6 +650,12 @@ constexpr TextPaar EN_ZEILEN[] = {
      "The file cannot be opened:\n{pfad}"},
     {"Während eines Scans lässt sich kein Quellordner entfernen. Bitte warte, bis der Scan fertig ist, und versuche es dann noch einmal.",
      "A source folder cannot be removed while a scan is running. Please wait until the scan has finished, then try again."},
+    {"„{name}“ lässt sich nicht öffnen",
+     "“{name}” cannot be opened"},
+    {"Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}",
+     "That did not work: {fehler} – details are in {log}"},
+    {"Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
+     "Files are being sorted right now – please wait until that has finished."},
 };
 
 }  // namespace

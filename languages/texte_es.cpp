@@ -650,6 +650,12 @@ constexpr TextPaar ES_ZEILEN[] = {
      "No se puede abrir el archivo:\n{pfad}"},
     {"Während eines Scans lässt sich kein Quellordner entfernen. Bitte warte, bis der Scan fertig ist, und versuche es dann noch einmal.",
      "No se puede quitar una carpeta de origen mientras se escanea. Espera a que termine el escaneo y vuelve a intentarlo."},
+    {"„{name}“ lässt sich nicht öffnen",
+     "No se puede abrir «{name}»"},
+    {"Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}",
+     "No funcionó: {fehler} – los detalles están en {log}"},
+    {"Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
+     "Ahora mismo se están ordenando archivos: espera a que termine."},
 };
 
 }  // namespace

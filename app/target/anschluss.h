@@ -29,6 +29,11 @@ struct ZielAnschluss {
     std::function<void()> korb_zeigen;
     // The final-delete button.
     std::function<void()> endgueltig;
+    // The window's guard: false while a sort run moves files, so no folder is
+    // renamed or deleted under it. Empty allows.
+    std::function<bool()> darf_aendern;
 };
+
+inline bool aendern_erlaubt(const ZielAnschluss& a) { return !a.darf_aendern || a.darf_aendern(); }
 
 }  // namespace zv::app

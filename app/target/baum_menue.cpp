@@ -46,8 +46,12 @@ QList<MenueEintrag> _baum_menue_fuellen(QMenu& menue, const ZielAnschluss& a, Zi
         if (zeigen) zeigen(pfad);
     });
     eintrag(liste, menue, t(QStringLiteral("Unterordner anlegen …")), [=] { _neuer_ordner(fenster, *con, *b, pfad); });
-    eintrag(liste, menue, t(QStringLiteral("Umbenennen …")), [=] { _ordner_umbenennen(fenster, *con, pfad); });
-    eintrag(liste, menue, t(QStringLiteral("Löschen (nur wenn leer)")), [=] { _ordner_loeschen(fenster, pfad); });
+    eintrag(liste, menue, t(QStringLiteral("Umbenennen …")), [=] {
+        if (aendern_erlaubt(a)) _ordner_umbenennen(fenster, *con, pfad);
+    });
+    eintrag(liste, menue, t(QStringLiteral("Löschen (nur wenn leer)")), [=] {
+        if (aendern_erlaubt(a)) _ordner_loeschen(fenster, pfad);
+    });
     liste.append(MenueEintrag{menue.addSeparator(), {}});
     eintrag(liste, menue, t(QStringLiteral("Im Explorer öffnen")), [=] { platform::gui::ordner_oeffnen(pfad); });
     return liste;

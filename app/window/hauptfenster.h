@@ -1,21 +1,298 @@
 #pragma once
-// The main window. For now it carries only its title and the program's look;
-// its panes, bars and jobs are built on top of this class.
+// The main window. One class whose members the GUI subsystems share: plain
+// public attributes, read and written directly by the browse view, the target
+// column, the duplicate page and the help. The definitions lie in this folder,
+// one file per topic (see the file named after each group below).
 
+#include <QJsonObject>
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+#include "app/window/jobs_texte.h"
+#include "app/window/quellen_aktionen.h"
+#include "app/workers/ausfuehr_thread.h"
+#include "app/workers/pruef_thread.h"
+#include "app/workers/scan_thread.h"
+#include "engine/abfragen.h"
+#include "engine/datensaetze.h"
+#include "engine/katalog.h"
+#include "engine/ordner_zahlen.h"
+#include "engine/scan.h"
+#include "phone/holen.h"
+
+class QAction;
+class QCloseEvent;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidgetItem;
+class QProgressDialog;
+class QPushButton;
+class QSplitter;
+class QTabBar;
+class QVBoxLayout;
 
 namespace zv::app {
+
+class DateiModel;
+class DoppeltSeite;
+class HandyThread;
+class KachelDelegate;
+class LaufBalken;
+class LinksListe;
+class LoeschFeld;
+struct NamensAntwort;
+class ThumbCache;
+class Tour;
+class UpdatePruefung;
+class ZielBaum;
+struct ZielAnschluss;
+
+// How long a report stays in the status bar, and after a folder was pasted.
+inline constexpr int MELDUNG_MS = 15000;
+inline constexpr int MELDUNG_EINGEFUEGT_MS = 8000;
+// The warning after a batch lists at most this many of its error lines.
+inline constexpr int HOECHSTENS_FEHLERZEILEN = 25;
 
 class Hauptfenster : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the window in the active language; does not show it.
+    // Builds the whole window in the active language; does not show it.
     Hauptfenster();
+    ~Hauptfenster() override;
 
-public slots:
-    // Starts a scan of the source folders. There is nothing to scan yet: the
-    // source bar and the scan worker come with the window's next parts.
+    // ---- construction (aufbau.cpp, kopf.cpp, zeilen.cpp, mitte.cpp, aktionsleiste.cpp) ----
+    index::Verbindung con;  // the window's own connection, GUI thread only
+    QString art = index::ART_BILD;
+    std::unique_ptr<ThumbCache> cache;
+
+    QTabBar* reiter = nullptr;
+    QLabel* status = nullptr;
+    QComboBox* sprachwahl = nullptr;
+    QPushButton* b_update = nullptr;
+    // The update check with its request, its reply and the chip b_update.
+    UpdatePruefung* update = nullptr;
+    QPushButton* b_sogehts = nullptr;
+    QPushButton* b_feedback = nullptr;
+    QPushButton* b_hilfe = nullptr;
+    QWidget* quell_leiste = nullptr;
+    QHBoxLayout* quell_lay = nullptr;
+
+    // progress row and filter row
+    QWidget* fort_box = nullptr;
+    QLabel* fort_text = nullptr;
+    LaufBalken* fort_balken = nullptr;
+    QComboBox* f_jahr = nullptr;
+    QComboBox* f_quelle = nullptr;
+    QComboBox* f_dauer = nullptr;
+    QLineEdit* f_suche = nullptr;
+    QPushButton* b_ordner_ansicht = nullptr;
+    QWidget* filterzeile = nullptr;
+
+    // central panes
+    bool fein = false;
+    LinksListe* monate = nullptr;
+    DateiModel* model = nullptr;
+    QListView* raster = nullptr;
+    KachelDelegate* kachel = nullptr;
+    std::unique_ptr<ThumbCache> streifen_cache;
+    QWidget* fein_kopf = nullptr;
+    QWidget* leer_box = nullptr;
+    QLabel* leer_text = nullptr;
+    QWidget* wohin = nullptr;
+    QSplitter* teiler = nullptr;
+    DoppeltSeite* doppelt = nullptr;
+
+    // action bar and cut state
+    QLabel* auswahl_text = nullptr;
+    QPushButton* b_holen = nullptr;
+    QPushButton* b_zurueck = nullptr;
+    QPushButton* b_verschieben = nullptr;
+    QPushButton* b_links = nullptr;
+    QPushButton* b_rechts = nullptr;
+    QWidget* aktionsleiste = nullptr;
+    std::optional<QString> ausgeschnitten;
+    std::optional<QList<qint64>> bilder_schnitt;
+    QAction* esc_schnitt = nullptr;
+
+    // Running jobs: a set slot means the job runs. Workers delete themselves
+    // once their thread has finished; the window never deletes one.
+    QPointer<ScanThread> scanner;
+    QPointer<PruefThread> abdruck;
+    QPointer<HandyThread> handy;
+    QPointer<AusfuehrThread> ausf;
+    QPointer<Tour> tour;
+
+    // built by the target column and the fine-sort header
+    QLabel* fein_name = nullptr;
+    QLabel* fein_pfad = nullptr;
+    LoeschFeld* loesch_feld = nullptr;
+    QPushButton* b_endgueltig2 = nullptr;
+    QLabel* ziel_text = nullptr;
+    ZielBaum* baum = nullptr;
+    QLabel* wohin_hinweis = nullptr;
+    // rebuilt with the source bar
+    QPointer<QPushButton> b_handy;
+    QPointer<QPushButton> b_scan;
+
+    // view state written by the browse view, fine sorting and sorting
+    std::optional<QString> ordner_ansicht;
+    QString fein_modus = QStringLiteral("alle");
+    bool fein_alle_gewollt = false;
+    index::OrdnerZahlen _fein_o;
+    QPointer<QProgressDialog> fort;
+    bool _schliessen_danach = false;
+
+    // How often the left list and the grid were rebuilt; construction rebuilds once.
+    int _filter_laeufe = 0;
+
+    // ---- tabs, refresh and language (reiter.cpp) ----
+    void _reiter_wechsel(int i);
+    void _alles_neu();
+    void _sprache_wechseln(int _i);
+    // Whether any job of the window or the duplicate page runs.
+    bool _jobs_laufen() const;
+
+    // ---- opening files (oeffnen.cpp) ----
+    void _gross_ansehen();
+    void _datei_ansehen(const QModelIndex& idx);
+
+    // ---- reporting (melden.cpp), shared by every operation ----
+    // `text` in the status bar for `ms`.
+    void _melden(const QString& text, int ms = MELDUNG_MS);
+    // The warning "Nicht alles hat geklappt" with the first error lines; nothing without errors.
+    void _fehler_zeigen(const QStringList& fehler);
+    // The ending of every bulk action: refresh counters, grid and copy marks,
+    // then report `text` with the error count and the first error lines.
+    void _nach_aktion(const QString& text, const QStringList& fehler);
+
+    // ---- the guard of mutating operations (wache.cpp) ----
+    // False while a sort run moves files: nothing that writes the action log
+    // or moves files may start then.
+    bool _aendern_erlaubt();
+
+    // ---- background jobs (jobs.cpp) ----
+    // A phone import ended while a scan ran: its scan follows that one.
+    bool _scan_nachholen = false;
     void _scannen();
+    void _scan_fortschritt(const QString& phase, int n, int gesamt);
+    void _scan_fertig(const index::ScanErgebnis& erg);
+    void _abdruecke_starten();
+    void _abdruecke_fertig(bool ok);
+    void _kopien_neu();
+    void _handy_fertig(const handy::HandyErgebnis& erg);
+    void _hintergrund_abbrechen();
+    // Which job slots are set now, for the start and end rules.
+    JobLage _lage() const;
+    // A worker stopped on an error: its slot is free, the progress row goes
+    // when nothing else runs, and the user learns where the log is.
+    void _job_gescheitert(const QString& text);
+    template <class Worker>
+    void _scheitern_anschliessen(Worker* w, QPointer<Worker>& platz);
+    // Cuts every job's line to this window, also replies already on their way.
+    void _jobs_loesen();
+
+    // ---- source bar (quellen.cpp) ----
+    void _quellen_neu();
+    void _quelle_dazu();
+    void _quelle_weg(const index::Quelle& q);
+    // What adding and removing a source call back in the window.
+    QuellAufrufe _quell_aufrufe();
+
+    // ---- filters and grid (filter.cpp) ----
+    index::Filter _filter_kw() const;
+    void _filter_neu();
+    void _raster_neu();
+    void _streifen_ansicht(bool moeglich = true);
+    void _auswahl_neu();
+    // The grid as tiles or as film-strip rows, with the drag and selection
+    // settings Qt drops on every change of view mode.
+    void _raster_modus(bool streifen);
+
+    // ---- fine sorting (fein.cpp) ----
+    QWidget* _fein_kopf();
+    void _fein_starten(const std::optional<QString>& pfad = std::nullopt);
+    void _ordner_zeigen(const std::optional<QString>& pfad);
+    void _links_klick(QListWidgetItem* it);
+    void _links_abgelegt(const QVariant& d);
+    void _links_menue(const QPoint& pos);
+    void _raster_menue(const QPoint& pos);
+    virtual void _ausschneiden_abbrechen();
+
+    // ---- target column (ziel.cpp) ----
+    QWidget* _wohin_spalte();
+    // The window's slots behind the column's drops, clicks and folder operations.
+    ZielAnschluss _ziel_anschluss();
+    void _ziel_laden();
+    void _ziel_aendern();
+    // Empty `pfad`: the target root.
+    void _ordner_oeffnen(const QString& pfad);
+    void _neuer_ordner(const std::optional<QString>& in_ordner = std::nullopt);
+    void _ordner_umbenennen(const QString& pfad);
+    void _ordner_loeschen(const QString& pfad);
+    void _baum_menue(const QPoint& pos);
+    NamensAntwort _name_abfragen(const QString& titel, const QString& text, const QString& vorgabe = {},
+                                 const std::optional<QString>& unter = std::nullopt);
+
+    // ---- sorting, rotation, undo and deletion marks (sortieren.cpp) ----
+    // Virtual: the action bar and the shortcuts reach them through the window,
+    // so a test can watch which one a key calls.
+    virtual bool _im_papierkorb();
+    virtual void _vormerken();
+    virtual void _zurueckholen();
+    virtual void _drehen(int grad);
+    virtual void _rueckgaengig();
+    virtual void _einsortieren(const std::optional<QString>& zielordner,
+                               const std::optional<QList<index::Datei>>& aus = std::nullopt);
+    virtual void _wohin_hinweis();
+    virtual void _korb_zeigen();
+    virtual void _endgueltig();
+
+    // ---- help, update check and tour (hilfe.cpp) ----
+    // Virtual, like the handlers above: the construction's timers reach them
+    // through the window.
+    virtual void tour_starten();
+    virtual void _update_pruefen(bool von_hand = false);
+    void _update_zeigen();
+    void _workflow_zeigen();
+    void _feedback();
+    void _hilfe_menue();
+    void _ueber();
+    // The tour ended: it is not shown by itself again.
+    void _tour_fertig();
+
+    // ---- closing (schliessen.cpp) ----
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // construction steps, in their order
+    QVBoxLayout* _wurzel_bauen();
+    QWidget* _kopf_bauen();
+    QWidget* _quell_leiste_bauen();
+    QWidget* _fort_zeile_bauen();
+    QWidget* _filter_zeile_bauen();
+    void _mitte_bauen(QVBoxLayout* lay);
+    void _links_liste_bauen();
+    void _raster_bauen();
+    QWidget* _aktionsleiste_bauen();
+    void _kuerzel_bauen();
+    void _spaeter_starten();
 };
+
+template <class Worker>
+void Hauptfenster::_scheitern_anschliessen(Worker* w, QPointer<Worker>& platz) {
+    connect(w, &Worker::gescheitert, this, [this, &platz](const QString& text) {
+        platz.clear();
+        _job_gescheitert(text);
+    });
+}
 
 }  // namespace zv::app

@@ -333,6 +333,9 @@ inline constexpr const char* EIGENE[] = {
     "Öffnen nicht möglich",
     "Die Datei lässt sich nicht öffnen:\n{pfad}",
     "Während eines Scans lässt sich kein Quellordner entfernen. Bitte warte, bis der Scan fertig ist, und versuche es dann noch einmal.",
+    "„{name}“ lässt sich nicht öffnen",
+    "Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}",
+    "Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
 };
 
 struct Vorgabe {

@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(app::_fenster.size(), 1);
         QCOMPARE(app::_fenster[0]->windowTitle(), QStringLiteral("Zentavio Vazaderevudar"));
         QCOMPARE(app::_qt_uebersetzer.size(), 1);
-        const QRect ort(120, 80, 900, 600);
+        const QRect ort(120, 80, 1100, 700);  // above the window's minimum size in every language
         app::_fenster[0]->setGeometry(ort);
 
         const struct {
@@ -133,6 +133,7 @@ private slots:
         qApp->setStyleSheet(app::STIL);
         app::Hauptfenster fenster;
         QCOMPARE(fenster.size(), QSize(1280, 820));
+        fenster.centralWidget()->hide();  // its bars and panes have sheets of their own
         QCOMPARE(fenster.grab().toImage().pixelColor(640, 410), QColor(app::BG));
         qApp->setStyleSheet(QString());
     }

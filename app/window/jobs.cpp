@@ -1,0 +1,131 @@
+// The window's background jobs: scan, checksum pass, phone import. The rules
+// when a job starts and what its end reports are in jobs_texte.cpp.
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+#include <utility>
+
+#include "app/duplicates/doppelt_seite.h"
+#include "app/grid/kachel_delegate.h"
+#include "app/help/update_pruefung.h"
+#include "app/shell/laufbalken.h"
+#include "app/window/handy_ende.h"
+#include "app/window/hauptfenster.h"
+#include "crashlog/absturz.h"
+#include "engine/kopien.h"
+#include "engine/quellen.h"
+#include "languages/sprache.h"
+
+namespace zv::app {
+
+JobLage Hauptfenster::_lage() const {
+    return {!scanner.isNull(), !abdruck.isNull(), !handy.isNull(), doppelt && !doppelt->pruefer.isNull()};
+}
+
+void Hauptfenster::_scannen() {
+    if (!scan_darf_starten(_lage()) || !_aendern_erlaubt() || index::quellen(con).isEmpty()) return;
+    if (abdruck) {
+        // Its fertig(false) arrives after this scan has started and leaves the row shown.
+        abdruck->abbruch.setzen();
+        abdruck->wait();
+    }
+    scanner = new ScanThread;
+    connect(scanner, &ScanThread::fortschritt, this, &Hauptfenster::_scan_fortschritt);
+    connect(scanner, &ScanThread::fertig, this, &Hauptfenster::_scan_fertig);
+    _scheitern_anschliessen(scanner.data(), scanner);
+    if (b_scan) b_scan->setEnabled(false);
+    fort_box->show();
+    scanner->start();
+}
+
+void Hauptfenster::_scan_fortschritt(const QString& phase, int n, int gesamt) {
+    QString text = phase + QStringLiteral("  ·  ") + QString::number(n);
+    if (gesamt != 0) text += QStringLiteral(" / ") + QString::number(gesamt);
+    fort_text->setText(text);
+    fort_balken->setMaximum(gesamt);  // 0: a busy bar without a total
+    fort_balken->setValue(n);
+}
+
+void Hauptfenster::_scan_fertig(const index::ScanErgebnis& erg) {
+    scanner.clear();
+    fort_box->hide();
+    _quellen_neu();
+    _alles_neu();
+    _melden(scan_zusammenfassung(erg));
+    const NachScan n = nach_scan(erg.abgebrochen, std::exchange(_scan_nachholen, false));
+    if (n.neu_scannen)
+        _scannen();
+    else if (n.pass_starten)
+        _abdruecke_starten();
+}
+
+void Hauptfenster::_abdruecke_starten() {
+    if (!pass_darf_starten(_lage())) {
+        // When the page's own pass is what blocks, the window's follows it.
+        if (doppelt) doppelt->abdruck_gewuenscht();
+        return;
+    }
+    abdruck = new PruefThread;
+    connect(abdruck, &PruefThread::fortschritt, this, &Hauptfenster::_scan_fortschritt);
+    connect(abdruck, &PruefThread::fertig, this, &Hauptfenster::_abdruecke_fertig);
+    _scheitern_anschliessen(abdruck.data(), abdruck);
+    fort_box->show();
+    abdruck->start();
+}
+
+void Hauptfenster::_abdruecke_fertig(bool ok) {
+    abdruck.clear();
+    if (!zeile_bleibt_nach_pass(_lage())) fort_box->hide();
+    _kopien_neu();
+    if (const auto m = kopien_meldung(ok, kachel->kopien.size())) _melden(*m);
+}
+
+void Hauptfenster::_kopien_neu() {
+    kachel->kopien = index::kopien(con);
+    raster->viewport()->update();
+}
+
+void Hauptfenster::_handy_fertig(const handy::HandyErgebnis& erg) {
+    handy.clear();
+    if (!zeile_bleibt_nach_handy(_lage())) fort_box->hide();
+    handy_ende(this, con, erg,
+               {[this] { _quellen_neu(); }, [this](const QString& s) { _melden(s); },
+                [this](const QStringList& f) { _fehler_zeigen(f); },
+                [this] {
+                    if (scanner)
+                        _scan_nachholen = true;
+                    else
+                        _scannen();
+                }});
+}
+
+// The phone import joins here once it has a worker of its own.
+void Hauptfenster::_hintergrund_abbrechen() {
+    if (scanner) scanner->abbruch.setzen();
+    if (abdruck) abdruck->abbruch.setzen();
+}
+
+void Hauptfenster::_job_gescheitert(const QString& text) {
+    if (scanner.isNull() && abdruck.isNull() && handy.isNull()) fort_box->hide();
+    _melden(sprache::t(QStringLiteral("Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}"),
+                       {{QStringLiteral("fehler"), text}, {QStringLiteral("log"), absturz::LOG}}));
+}
+
+void Hauptfenster::_jobs_loesen() {
+    for (QObject* w : std::initializer_list<QObject*>{scanner, abdruck, ausf})
+        if (w) w->disconnect(this);
+    if (update->update_thread) {
+        update->update_thread->disconnect(this);
+        update->update_thread->disconnect(update);
+    }
+    if (doppelt && doppelt->pruefer) doppelt->pruefer->disconnect(doppelt);
+    // Reports a worker sent before the cut wait in the event queue.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    if (doppelt) QCoreApplication::removePostedEvents(doppelt, QEvent::MetaCall);
+    QCoreApplication::removePostedEvents(update, QEvent::MetaCall);
+}
+
+}  // namespace zv::app

@@ -1,0 +1,29 @@
+// The window's reports: a line in the status bar, the warning that lists the
+// errors of a batch, and the common ending of the bulk actions.
+
+#include <QMessageBox>
+#include <QStatusBar>
+
+#include "app/window/hauptfenster.h"
+#include "languages/sprache.h"
+
+namespace zv::app {
+
+void Hauptfenster::_melden(const QString& text, int ms) { statusBar()->showMessage(text, ms); }
+
+void Hauptfenster::_fehler_zeigen(const QStringList& fehler) {
+    if (fehler.isEmpty()) return;
+    QMessageBox::warning(this, sprache::t(QStringLiteral("Nicht alles hat geklappt")),
+                         fehler.mid(0, HOECHSTENS_FEHLERZEILEN).join(u'\n'));
+}
+
+void Hauptfenster::_nach_aktion(const QString& text, const QStringList& fehler) {
+    _alles_neu();
+    _kopien_neu();
+    _melden(fehler.isEmpty() ? text
+                             : text + sprache::t(QStringLiteral(" · {n} Fehler"),
+                                                 {{QStringLiteral("n"), static_cast<int>(fehler.size())}}));
+    _fehler_zeigen(fehler);
+}
+
+}  // namespace zv::app

@@ -1,0 +1,82 @@
+// Tabs, the window-wide refresh and the language switch.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTimer>
+
+#include "app/duplicates/doppelt_seite.h"
+#include "app/start/fenster.h"
+#include "app/window/hauptfenster.h"
+#include "engine/abfragen.h"
+#include "engine/einstellungen.h"
+#include "languages/datum_text.h"
+#include "languages/sprache.h"
+
+namespace zv::app {
+
+using sprache::t;
+
+namespace {
+constexpr int REITER_DOPPELTE = 2;
+}  // namespace
+
+void Hauptfenster::_reiter_wechsel(int i) {
+    const bool doppelte = i == REITER_DOPPELTE;
+    filterzeile->setVisible(!doppelte);
+    teiler->setVisible(!doppelte);
+    aktionsleiste->setVisible(!doppelte);
+    doppelt->setVisible(doppelte);
+    if (doppelte) {
+        doppelt->ordner = fein ? ordner_ansicht.value_or(QString()) : QString();
+        doppelt->suchen();
+        return;
+    }
+    art = i == 0 ? index::ART_BILD : index::ART_VIDEO;
+    f_dauer->setVisible(art == index::ART_VIDEO);
+    _alles_neu();
+}
+
+void Hauptfenster::_alles_neu() {
+    const auto zaehlen = fein ? &index::anzahl_sortiert : &index::anzahl;
+    reiter->setTabText(0, t(QStringLiteral("Bilder  {n}"), {{QStringLiteral("n"), zaehlen(con, index::ART_BILD)}}));
+    reiter->setTabText(1, t(QStringLiteral("Videos  {n}"), {{QStringLiteral("n"), zaehlen(con, index::ART_VIDEO)}}));
+
+    const QJsonValue zuletzt = index::einstellung(con, QStringLiteral("zuletzt_gescannt"));
+    const auto zeit = zuletzt.isString() ? sprache::zeitpunkt(zuletzt.toString()) : std::nullopt;
+    status->setText(zeit ? t(QStringLiteral("zuletzt gescannt: {zeit}"), {{QStringLiteral("zeit"), *zeit}})
+                         : t(QStringLiteral("noch nicht gescannt")));
+
+    {
+        const QSignalBlocker still(f_jahr);
+        const QVariant vorher = f_jahr->currentData();
+        f_jahr->clear();
+        f_jahr->addItem(t(QStringLiteral("alle")));
+        for (const QString& jahr : index::jahre(con, art)) f_jahr->addItem(jahr, jahr);
+        const int wieder = vorher.isValid() ? f_jahr->findData(vorher) : -1;
+        f_jahr->setCurrentIndex(wieder < 0 ? 0 : wieder);
+    }
+    _filter_neu();
+}
+
+bool Hauptfenster::_jobs_laufen() const {
+    return !scanner.isNull() || !abdruck.isNull() || !handy.isNull() || !ausf.isNull() ||
+           (doppelt && !doppelt->pruefer.isNull());
+}
+
+void Hauptfenster::_sprache_wechseln(int) {
+    const QString code = sprachwahl->currentData().toString();
+    if (code == sprache::aktiv()) return;
+    if (_jobs_laufen()) {
+        const QSignalBlocker still(sprachwahl);
+        sprachwahl->setCurrentIndex(sprachwahl->findData(sprache::aktiv()));
+        return;
+    }
+    index::einstellung_setzen(con, QStringLiteral("sprache"), code);
+    // From the event loop: this window is closed and replaced by then.
+    QTimer::singleShot(0, this, [this, code] { fenster_oeffnen(code, this); });
+}
+
+}  // namespace zv::app

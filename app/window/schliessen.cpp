@@ -1,0 +1,51 @@
+// Closing the window. The steps are in schliessen_ablauf.cpp.
+
+#include <QCloseEvent>
+#include <QProgressDialog>
+
+#include <mutex>
+
+#include "app/duplicates/doppelt_seite.h"
+#include "app/grid/thumb_cache.h"
+#include "app/window/hauptfenster.h"
+#include "app/window/schliessen_ablauf.h"
+#include "languages/sprache.h"
+
+namespace zv::app {
+
+namespace {
+
+std::function<void()> leeren(ThumbCache* c) {
+    return [c] {
+        const std::lock_guard<std::mutex> halt(c->lock);
+        c->wartend.clear();
+    };
+}
+
+}  // namespace
+
+// Nothing a job reports afterwards reaches a closed window: a closed window
+// may wait for its deletion in the event loop (a language switch) while a
+// worker or the update request still runs. The phone import joins the waits
+// once it has a worker of its own.
+void Hauptfenster::closeEvent(QCloseEvent* e) {
+    const SchliessSchritte s{ausf.data(),
+                             [this] {
+                                 _schliessen_danach = true;
+                                 if (fort)
+                                     fort->setLabelText(
+                                         sprache::t(QStringLiteral("Zentavio schließt sich, sobald alles an seinem Platz ist …")));
+                             },
+                             job_von(doppelt->pruefer),
+                             {job_von(scanner), job_von(abdruck)},
+                             {leeren(cache.get()), leeren(streifen_cache.get())},
+                             [this](int ms) { return cache->pool.waitForDone(ms); }};
+    if (!schliessen(s)) {
+        e->ignore();
+        return;
+    }
+    _jobs_loesen();
+    e->accept();
+}
+
+}  // namespace zv::app

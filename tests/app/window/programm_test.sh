@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The real program on a virtual X display over a scanned folder of photos
+# with capture dates: the grid shows their thumbnails, and after the picture
+# is made the tile's image field holds the photo, not the card's colour.
+set -euo pipefail
+trap 'echo "failed at line $LINENO"' ERR
+programm=$1
+bench=$2
+source "$(dirname "$0")/../../hilfen/umgebung.sh"
+for werkzeug in Xvfb xdotool convert import exiftool; do
+  command -v "$werkzeug" >/dev/null || { echo "$werkzeug is missing (debian-pakete.txt)"; exit 1; }
+done
+
+fotos=$tmp/fotos
+mkdir -p "$fotos"
+for i in 1 2 3; do
+  convert -size 1200x900 -seed "$i" plasma:fractal "$fotos/IMG_000$i.jpg"
+done
+exiftool -q -overwrite_original '-DateTimeOriginal=2023:07:14 09:16:00' "$fotos"/IMG_000*.jpg
+"$bench" quelle "$fotos" >/dev/null
+"$bench" scan | grep -q '"neu":3' || { echo "the scan did not find the 3 photos"; exit 1; }
+
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+pid=
+trap 'kill $pid $xvfb 2>/dev/null || true; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -1 "$tmp/display")
+unset QT_QPA_PLATFORM
+
+LANG=C.UTF-8 LANGUAGE=de "$programm" >"$tmp/programm.log" 2>&1 &
+pid=$!
+fenster=
+for _ in $(seq 200); do
+  fenster=$(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null | head -1) || true
+  [ -n "$fenster" ] && break
+  sleep 0.1
+done
+[ -n "$fenster" ] || { echo "no window"; cat "$tmp/programm.log"; exit 1; }
+
+# The first tile's image field, inside the grid right of the 200 px left list.
+# A photo has hundreds of colours; the card or a placeholder a handful.
+farben=0
+for _ in $(seq 50); do
+  import -window "$fenster" "$tmp/fenster.png"
+  farben=$(convert "$tmp/fenster.png" -crop 120x80+240+150 +repage -format %k info:)
+  [ "$farben" -gt 500 ] && break
+  sleep 0.2
+done
+[ "$farben" -gt 500 ] || { echo "no thumbnail in the first tile ($farben colours)"; exit 1; }
+echo ok
