@@ -4,9 +4,16 @@
 
 namespace zv::index {
 
+namespace {
+
+// The library's XMP test, made before GIF and BMP, reads this much and leaves
+// a shorter file at its end: it then takes it for no image at all.
+constexpr qint64 KUERZESTE = 80;
+
+}  // namespace
+
 std::optional<BildKopf> _gif_kopf(_Bytes& bytes) {
-    // Files as short as the header are left to the library's own end-of-file rules.
-    if (bytes.groesse() <= 16) return std::nullopt;
+    if (bytes.groesse() < KUERZESTE) return std::nullopt;
     const unsigned char* p = bytes.bei(0, 10);
     if (!p || (std::memcmp(p, "GIF87a", 6) != 0 && std::memcmp(p, "GIF89a", 6) != 0)) return std::nullopt;
     BildKopf k;
@@ -17,7 +24,7 @@ std::optional<BildKopf> _gif_kopf(_Bytes& bytes) {
 }
 
 std::optional<BildKopf> _bmp_kopf(_Bytes& bytes, const QByteArray& pfad) {
-    if (bytes.groesse() <= 26) return std::nullopt;
+    if (bytes.groesse() < KUERZESTE) return std::nullopt;
     const unsigned char* p = bytes.bei(0, 26);
     if (!p || p[0] != 'B' || p[1] != 'M') return std::nullopt;
     const auto le32 = [](const unsigned char* q) {
