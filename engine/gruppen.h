@@ -31,7 +31,9 @@ struct Gruppe {
 // for deletion. Images also join when their hashes differ in at most
 // `max_abstand` bits (0 or less: checksums only; videos: checksums only).
 // With `ordner`, only files inside that folder tree take part, and their
-// missing checksums are computed first (_sha_nachholen). Exact groups first,
+// missing checksums are computed first (_sha_nachholen). Paths of one file
+// (a hard link, a folder reached twice) are never copies of each other, and a
+// stored hash that is no hash counts as none. Exact groups first,
 // then by the bytes that keeping only the best file frees, most first.
 QList<Gruppe> gruppen(Verbindung& con, const QString& art = QStringLiteral("image"), int max_abstand = 6,
                       const QString& ordner = QString());
@@ -40,7 +42,9 @@ QList<Gruppe> gruppen(Verbindung& con, const QString& art = QStringLiteral("imag
 // another record of `zeilen`, at most `hoechstens` of them, stores them in the
 // records and the catalogue and commits once. Every file is read before the
 // first write, so the connection never holds the write lock while reading.
-// A file that cannot be read is skipped and keeps its value.
+// A file that cannot be read, or whose size or time no longer match its
+// record, is skipped and keeps its value; a row is written only while it still
+// has the record's size and time and no usable checksum.
 void _sha_nachholen(Verbindung& con, QList<Datei>& zeilen, int hoechstens = 3000);
 
 // The grouping itself, on records already read and filtered.

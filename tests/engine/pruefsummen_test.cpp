@@ -2,7 +2,9 @@
 #include <QRandomGenerator>
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
@@ -16,6 +18,7 @@
 #include "engine/katalog.h"
 #include "engine/phash.h"
 #include "engine/pruefsummen.h"
+#include "platform/dateiinfo.h"
 #include "tests/hilfen/bilder.h"
 #include "tests/hilfen/umgebung.h"
 
@@ -48,10 +51,13 @@ protected:
 
     QString p(const QString& name) { return tmp.filePath(name); }
 
+    // A row as the scan leaves it: a file of that size is made where nothing lies yet.
     qint64 zeile(const QString& pfad, qint64 groesse, const char* art = "image", const char* status = "neu",
                  const QVariant& sha = {}, const QVariant& phash = {}) {
-        con->ausfuehren("INSERT INTO files(path, size, mtime, kind, status, sha256, phash) VALUES(?,?,0,?,?,?,?)",
-                        {pfad, groesse, QString::fromLatin1(art), QString::fromLatin1(status), sha, phash});
+        if (!QFileInfo::exists(pfad)) test::datei_schreiben(pfad, QByteArray(static_cast<int>(groesse), 'x'));
+        con->ausfuehren("INSERT INTO files(path, size, mtime, kind, status, sha256, phash) VALUES(?,?,?,?,?,?,?)",
+                        {pfad, groesse, platform::datei_info(pfad)->mtime, QString::fromLatin1(art),
+                         QString::fromLatin1(status), sha, phash});
         con->commit();
         return con->letzte_id();
     }
@@ -144,6 +150,8 @@ TEST_F(Pruefsummen, EchteWerteUndKaputteDateien) {
     };
     QList<qint64> ids;
     for (const auto& f : faelle) ids << zeile(f.pfad, groesse);
+    QDir(p("offline")).removeRecursively();
+    QFile::remove(p("fehlt.jpg"));
 
     EXPECT_TRUE(index::pruefsummen());
     for (qsizetype k = 0; k < ids.size(); ++k) {
@@ -236,25 +244,34 @@ TEST_F(Pruefsummen, AbbruchVorherWaehrendUndNachDemLetztenBild) {
 }
 
 // Cancelling while a large file is hashed: the digest stops at the next block
-// and the row stays empty. A pipe stands in for the file so the test decides
-// when its bytes arrive.
+// and the row stays empty. A pipe is read in the file's place so the test
+// decides when its bytes arrive.
 TEST_F(Pruefsummen, AbbruchMittenInDerDateiLaesstSieLeer) {
-    const QString fifo = p("gross.mp4");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const qint64 rohr = zeile(fifo, 5, "video");
-    const qint64 danach = zeile(p("danach.mp4"), 5, "video");
+    const QString gross = p("gross.mp4");
+    const qint64 rohr = zeile(gross, 5, "video");
     test::datei_schreiben(p("danach.mp4"), "12345");
+    const qint64 danach = zeile(p("danach.mp4"), 5, "video");
+    int ende[2];
+    ASSERT_EQ(::pipe2(ende, O_CLOEXEC), 0);
+    platform::LeseEingriffSetzen eingriff(
+        [&](const QString& pfad) { return pfad == gross ? std::optional<int>(ende[0]) : std::nullopt; });
 
     Abbruch abbruch;
     // The reader stops early; the rest of the writing must fail quietly.
     const auto alt = std::signal(SIGPIPE, SIG_IGN);
     std::thread schreiber([&] {
-        std::ofstream aus(QFile::encodeName(fifo).constData(), std::ios::binary);
         const std::string block(1048576, 'x');
-        aus.write(block.data(), static_cast<std::streamsize>(block.size()));
-        aus.flush();
+        const auto schreiben = [&] {
+            for (std::size_t fertig = 0; fertig < block.size();) {
+                const ssize_t n = ::write(ende[1], block.data() + fertig, block.size() - fertig);
+                if (n <= 0) return;
+                fertig += static_cast<std::size_t>(n);
+            }
+        };
+        schreiben();
         abbruch.setzen();  // every byte after this one is read with the flag set
-        aus.write(block.data(), static_cast<std::streamsize>(block.size()));
+        schreiben();
+        ::close(ende[1]);
     });
     const bool fertig = index::pruefsummen({}, &abbruch, 1);
     schreiber.join();
