@@ -1,6 +1,5 @@
 #include "engine/graubild.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -9,16 +8,22 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstring>
+#include <functional>
 #include <jpeglib.h>
 #include <jerror.h>
 #include <memory>
 #include <mutex>
 
+#include <unistd.h>
+
 #include "engine/exif.h"
 #include "engine/fehler.h"
+#include "platform/dateien.h"
+#include "platform/dateiinfo.h"
 #include "platform/pfad.h"
 
 namespace zv::index {
@@ -65,7 +70,7 @@ struct JpegLauf {
 
 // Everything that changes after setjmp lives behind `lauf`, so the jump leaves
 // no local in an indeterminate state; nothing here owns a destructor.
-bool jpeg_dekodieren(JpegLauf* lauf, const unsigned char* daten, unsigned long laenge) {
+bool jpeg_dekodieren(JpegLauf* lauf, std::FILE* datei) {
     lauf->info.err = jpeg_std_error(&lauf->fehler.pub);
     lauf->fehler.pub.error_exit = jpeg_abbrechen;
     lauf->fehler.pub.emit_message = jpeg_meldung;
@@ -82,7 +87,8 @@ bool jpeg_dekodieren(JpegLauf* lauf, const unsigned char* daten, unsigned long l
     // claiming 65500 x 65500 pixels would take some 12 GB. Above the limit
     // libjpeg fails ("backing store not supported") instead of allocating.
     lauf->info.mem->max_memory_to_use = JPEG_SPEICHER;
-    jpeg_mem_src(&lauf->info, daten, laenge);
+    // libjpeg's own source reads a few KiB at a time: memory follows the picture, not the file.
+    jpeg_stdio_src(&lauf->info, datei);
     jpeg_read_header(&lauf->info, TRUE);
 
     lauf->info.scale_num = 1;
@@ -125,11 +131,19 @@ bool jpeg_dekodieren(JpegLauf* lauf, const unsigned char* daten, unsigned long l
     return true;
 }
 
-_Graubild jpeg_grau(const QString& pfad, const QByteArray& daten) {
+struct DateiZu {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+_Graubild jpeg_grau(const QString& pfad, int fd) {
+    const int eigener = ::dup(fd);
+    std::unique_ptr<std::FILE, DateiZu> datei(eigener >= 0 ? ::fdopen(eigener, "rb") : nullptr);
+    if (!datei) {
+        if (eigener >= 0) ::close(eigener);
+        throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), QString::fromLocal8Bit(std::strerror(errno))));
+    }
     auto lauf = std::make_unique<JpegLauf>();
-    if (!jpeg_dekodieren(lauf.get(), reinterpret_cast<const unsigned char*>(daten.constData()),
-                         static_cast<unsigned long>(daten.size())))
-        unlesbar(pfad, QString::fromLocal8Bit(lauf->fehler.text));
+    if (!jpeg_dekodieren(lauf.get(), datei.get())) unlesbar(pfad, QString::fromLocal8Bit(lauf->fehler.text));
 
     _Graubild bild;
     bild.breite = static_cast<int>(lauf->info.output_width);
@@ -171,12 +185,7 @@ struct HeifOptionen {
     void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
 };
 
-bool ist_heif(const QByteArray& daten) {
-    const int n = static_cast<int>(std::min<qsizetype>(daten.size(), 64));
-    return heif_check_filetype(reinterpret_cast<const uint8_t*>(daten.constData()), n) == heif_filetype_yes_supported;
-}
-
-_Graubild heif_grau(const QString& pfad, const QByteArray& daten) {
+_Graubild heif_grau(const QString& pfad, int fd) {
     static std::once_flag einmal;
     // Loads the decoder plugins; kept for the whole process.
     std::call_once(einmal, [] { heif_init(nullptr); });
@@ -186,8 +195,9 @@ _Graubild heif_grau(const QString& pfad, const QByteArray& daten) {
     };
     std::unique_ptr<heif_context, HeifKontext> kontext(heif_context_alloc());
     if (!kontext) unlesbar(pfad, QStringLiteral("out of memory"));
-    pruefen(heif_context_read_from_memory_without_copy(kontext.get(), daten.constData(),
-                                                       static_cast<size_t>(daten.size()), nullptr));
+    // libheif reads the boxes it needs from the open file.
+    pruefen(heif_context_read_from_file(kontext.get(), QFile::encodeName(platform::pfad_zum_deskriptor(fd)).constData(),
+                                        nullptr));
     heif_image_handle* g = nullptr;
     pruefen(heif_context_get_primary_image_handle(kontext.get(), &g));
     std::unique_ptr<heif_image_handle, HeifGriff> griff(g);
@@ -230,15 +240,15 @@ _Graubild heif_grau(const QString& pfad, const QByteArray& daten) {
 
 // ---- everything else through Qt ----
 
-_Graubild qt_grau(const QString& pfad, const QByteArray& daten) {
+_Graubild qt_grau(const QString& pfad, int fd) {
     static std::once_flag einmal;
     // Qt refuses images above 256 MB by default; a 50-megapixel photo with 16 bits per channel needs 400.
     std::call_once(einmal, [] { QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), 512)); });
 
-    QBuffer puffer;
-    puffer.setData(daten);
-    puffer.open(QIODevice::ReadOnly);
-    QImageReader leser(&puffer);
+    QFile datei;
+    if (!datei.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), datei.errorString()));
+    QImageReader leser(&datei);
     leser.setAutoTransform(false);  // the orientation is applied below, the same way for every format
     QImage q = leser.read();
     if (q.isNull()) unlesbar(pfad, leser.errorString());
@@ -276,11 +286,16 @@ int _jpeg_teiler(int breite, int hoehe) {
     return 1;
 }
 
-int _ausrichtung(const QByteArray& daten) {
+namespace {
+
+// exiv2 0.27 hands images out as std::auto_ptr.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+int ausrichtung_lesen(const std::function<Exiv2::Image::AutoPtr()>& oeffnen) {
     exiv2_einrichten();
     try {
-        Exiv2::Image::AutoPtr bild =
-            Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(daten.constData()), static_cast<long>(daten.size()));
+        Exiv2::Image::AutoPtr bild = oeffnen();
         if (!bild.get()) return 1;
         bild->readMetadata();
         const Exiv2::ExifData& exif = bild->exifData();
@@ -292,6 +307,24 @@ int _ausrichtung(const QByteArray& daten) {
         // Unreadable metadata is no reason to give up on the picture.
         return 1;
     }
+}
+
+// The orientation of the open file, read by exiv2 through a plain file reader.
+int ausrichtung_der_datei(int fd) {
+    return ausrichtung_lesen([&] {
+        Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(platform::pfad_zum_deskriptor(fd)).toStdString()));
+        return Exiv2::ImageFactory::open(io);
+    });
+}
+
+#pragma GCC diagnostic pop
+
+}  // namespace
+
+int _ausrichtung(const QByteArray& daten) {
+    return ausrichtung_lesen([&] {
+        return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(daten.constData()), static_cast<long>(daten.size()));
+    });
 }
 
 _Graubild _aufrichten(const _Graubild& bild, int ausrichtung) {
@@ -322,22 +355,26 @@ _Graubild _aufrichten(const _Graubild& bild, int ausrichtung) {
 }
 
 _Graubild _graubild(const QString& pfad) {
-    QByteArray daten;
-    {
-        QFile f(pfad);
-        if (!f.open(QIODevice::ReadOnly))
-            throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), f.errorString()));
-        daten = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), f.errorString()));
-    }
-    if (daten.isEmpty()) unlesbar(pfad, QStringLiteral("empty file"));
+    // A FIFO or a device at the path would block the reader or never end.
+    const int fd = platform::regulaer_oeffnen(pfad);
+    if (fd < 0) throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), platform::fehlertext(-fd)));
+    const struct Zu {
+        int fd;
+        ~Zu() { ::close(fd); }
+    } zu{fd};
+    // Decoded from the file itself, never from a copy of it in memory: a file
+    // of gigabytes costs what its picture costs.
+    unsigned char kopf[64];
+    ssize_t n;
+    do n = ::pread(fd, kopf, sizeof kopf, 0);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), platform::fehlertext(errno)));
+    if (n == 0) unlesbar(pfad, QStringLiteral("empty file"));
 
-    const auto* b = reinterpret_cast<const unsigned char*>(daten.constData());
-    if (daten.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF)
-        return _aufrichten(jpeg_grau(pfad, daten), _ausrichtung(daten));
-    if (ist_heif(daten)) return heif_grau(pfad, daten);
-    return _aufrichten(qt_grau(pfad, daten), _ausrichtung(daten));
+    if (n >= 3 && kopf[0] == 0xFF && kopf[1] == 0xD8 && kopf[2] == 0xFF)
+        return _aufrichten(jpeg_grau(pfad, fd), ausrichtung_der_datei(fd));
+    if (heif_check_filetype(kopf, static_cast<int>(n)) == heif_filetype_yes_supported) return heif_grau(pfad, fd);
+    return _aufrichten(qt_grau(pfad, fd), ausrichtung_der_datei(fd));
 }
 
 }  // namespace zv::index

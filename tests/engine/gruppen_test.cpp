@@ -285,6 +285,36 @@ TEST_F(OrdnerGruppen, KeineSchreibsperreWaehrendDateienGelesenWerden) {
     EXPECT_EQ(ergebnis, "E0 a.jpg,b.jpg*,c.jpg*");
 }
 
+// A file edited, or catalogued anew, while its missing checksum is computed
+// keeps none, and a checksum another writer stored meanwhile stays.
+TEST_F(OrdnerGruppen, PruefsummeNurFuerDieDateiDieDieZeileNochBeschreibt) {
+    const qint64 a = datei("Fotos/a.jpg", "gleich", 6);
+    const qint64 b = datei("Fotos/b.jpg", "gleich", 6);
+    const qint64 bearbeitet = datei("Fotos/bearbeitet.jpg", "gleich", 6);
+    const qint64 erfasst = datei("Fotos/erfasst.jpg", "gleich", 6);
+    const qint64 schon = datei("Fotos/schon.jpg", "gleich", 6);
+    con.commit();
+    const auto anders = [](const char* sql, qint64 id) {
+        index::Verbindung andere(index::DB_PFAD);
+        andere.ausfuehren(sql, {id});
+        andere.commit();
+    };
+    platform::LeseEingriffSetzen eingriff([&](const QString& pfad) -> std::optional<int> {
+        const QString name = pfad::basisname(pfad);
+        if (name == u"bearbeitet.jpg") test::datei_schreiben(pfad, "anders");  // same size, another time
+        if (name == u"erfasst.jpg") anders("UPDATE files SET mtime=mtime+5 WHERE id=?", erfasst);
+        if (name == u"schon.jpg") anders("UPDATE files SET sha256='anders' WHERE id=?", schon);
+        return std::nullopt;
+    });
+    EXPECT_EQ(beschreiben(index::gruppen(con, QStringLiteral("image"), 6, wurzel)), "E0 a.jpg,b.jpg*");
+    const QString sha = index::_sha256(wurzel + "/Fotos/a.jpg");
+    EXPECT_EQ(sha_von(a), sha);
+    EXPECT_EQ(sha_von(b), sha);
+    EXPECT_EQ(sha_von(bearbeitet), std::nullopt);
+    EXPECT_EQ(sha_von(erfasst), std::nullopt);
+    EXPECT_EQ(sha_von(schon), QStringLiteral("anders"));
+}
+
 TEST_F(OrdnerGruppen, GescheiterterCommitHaeltKeineSperre) {
     const qint64 a = datei("Fotos/a.jpg", "gleich", 6);
     datei("Fotos/b.jpg", "gleich", 6);

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QRandomGenerator>
+#include <QSet>
+#include <QTransform>
 
 #include <sqlite3.h>
 #include <fcntl.h>
@@ -171,6 +173,74 @@ TEST_F(Pruefsummen, EchteWerteUndKaputteDateien) {
     EXPECT_EQ(wert(ids[0], "sha256"), index::_sha256(bild));
     EXPECT_EQ(wert(ids[0], "sha256"), wert(ids[1], "sha256"));
     EXPECT_EQ(wert(ids[0], "phash"), index::_phash(bild));
+}
+
+// A catalogued path that is now a pipe or a link to a device is refused at
+// once: neither pass waits for a writer or reads a device without end.
+TEST_F(Pruefsummen, RohrUndGeraetBlockierenNicht) {
+    const QString rohr = p("rohr.jpg"), geraet = p("null.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(rohr).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), geraet));
+    const qint64 a = zeile(rohr, 100), b = zeile(geraet, 100);
+    EXPECT_TRUE(index::pruefsummen());
+    for (const qint64 id : {a, b}) {
+        EXPECT_EQ(wert(id, "sha256"), QStringLiteral("-")) << id;
+        EXPECT_EQ(wert(id, "phash"), QStringLiteral("-")) << id;
+    }
+}
+
+// A file turned or edited, or catalogued anew, while the pass reads it keeps
+// no value: only the file its row still describes gets a digest and a hash,
+// and a value another writer stored meanwhile stays.
+TEST_F(Pruefsummen, WertNurFuerDieDateiDieDieZeileNochBeschreibt) {
+    const QImage szene = test::szene(5, 320, 240);
+    const struct Fall {
+        const char* name;
+        std::function<void(const QString& pfad, qint64 id)> dabei;  // as the file is first opened
+        bool wert;
+        std::optional<QString> schon;
+    } faelle[] = {
+        {"unberuehrt", {}, true, std::nullopt},
+        {"gedreht", [&](const QString& pfad, qint64) { ASSERT_TRUE(szene.transformed(QTransform().rotate(90)).save(pfad, "JPG")); },
+         false, std::nullopt},
+        {"neu erfasst",
+         [&](const QString&, qint64 id) {
+             index::Verbindung andere = index::connect();
+             andere.ausfuehren("UPDATE files SET mtime=mtime+5 WHERE id=?", {id});
+             andere.commit();
+         },
+         false, std::nullopt},
+        {"schon berechnet",
+         [&](const QString&, qint64 id) {
+             index::Verbindung andere = index::connect();
+             andere.ausfuehren("UPDATE files SET sha256='anders', phash='anders' WHERE id=?", {id});
+             andere.commit();
+         },
+         false, QStringLiteral("anders")},
+    };
+    QHash<QString, const Fall*> nach_pfad;
+    QHash<QString, qint64> ids;
+    for (const Fall& f : faelle) {
+        const QString pfad = p(QString::fromUtf8(f.name) + QStringLiteral(".jpg"));
+        ASSERT_TRUE(szene.save(pfad, "JPG"));  // every file of one size: both passes take them all
+        ids.insert(pfad, zeile(pfad, QFileInfo(pfad).size()));
+        nach_pfad.insert(pfad, &f);
+    }
+    QSet<QString> offen(nach_pfad.keyBegin(), nach_pfad.keyEnd());
+    platform::LeseEingriffSetzen eingriff([&](const QString& pfad) -> std::optional<int> {
+        std::lock_guard s(m);
+        if (offen.remove(pfad) && nach_pfad.value(pfad)->dabei) nach_pfad.value(pfad)->dabei(pfad, ids.value(pfad));
+        return std::nullopt;
+    });
+    EXPECT_TRUE(index::pruefsummen({}, nullptr, 1));
+
+    const QString pfad_heil = p("unberuehrt.jpg");
+    for (auto it = nach_pfad.cbegin(); it != nach_pfad.cend(); ++it) {
+        SCOPED_TRACE(it.value()->name);
+        const qint64 id = ids.value(it.key());
+        EXPECT_EQ(wert(id, "sha256"), it.value()->wert ? index::_sha256(pfad_heil) : it.value()->schon);
+        EXPECT_EQ(wert(id, "phash"), it.value()->wert ? index::_phash(pfad_heil) : it.value()->schon);
+    }
 }
 
 TEST_F(Pruefsummen, MeldetAlle25UndAmEndeJeweilsNachDemCommit) {
