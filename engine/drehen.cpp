@@ -255,20 +255,23 @@ QByteArray lesen(const QString& pfad) {
     return d;
 }
 
-// Writes a fresh file at `tmp`: whatever lay there (a leftover, a link) is
-// removed first, so the content never goes through an existing link.
-void neu_schreiben(const QString& tmp, const QByteArray& inhalt, const struct stat& st) {
-    const QByteArray name = QFile::encodeName(tmp);
-    struct stat da {};
-    if (::lstat(name.constData(), &da) == 0) {
-        if (S_ISDIR(da.st_mode)) sys_fehler(EISDIR, tmp);
-        if (::unlink(name.constData()) != 0) sys_fehler(errno, tmp);
+// Writes the content to a fresh hidden file of a unique name beside `pfad`
+// and returns its path. The name is created exclusively: nothing that lies
+// there (a file of the user's, a link) is ever removed or written through.
+QString neu_schreiben(const QString& pfad, const QByteArray& inhalt, const struct stat& st) {
+    const QString ordner = pfad::eltern(pfad);
+    QByteArray vorlage = QFile::encodeName(
+        pfad::verbinden(ordner, QStringLiteral(".") + pfad::basisname(pfad) + QStringLiteral(".zv-drehen-XXXXXX")));
+    int fd = ::mkostemp(vorlage.data(), O_CLOEXEC);
+    if (fd < 0 && errno == ENAMETOOLONG) {
+        vorlage = QFile::encodeName(pfad::verbinden(ordner, QStringLiteral(".zv-drehen-XXXXXX")));
+        fd = ::mkostemp(vorlage.data(), O_CLOEXEC);
     }
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) sys_fehler(errno, tmp);
+    if (fd < 0) sys_fehler(errno, pfad);
+    const QString tmp = QFile::decodeName(vorlage);
     const auto abbrechen = [&](int e) {
         ::close(fd);
-        ::unlink(name.constData());
+        ::unlink(vorlage.constData());
         sys_fehler(e, tmp);
     };
     for (qsizetype fertig = 0; fertig < inhalt.size();) {
@@ -282,9 +285,10 @@ void neu_schreiben(const QString& tmp, const QByteArray& inhalt, const struct st
     if (::fsync(fd) != 0) abbrechen(errno);
     if (::close(fd) != 0) {
         const int e = errno;
-        ::unlink(name.constData());
+        ::unlink(vorlage.constData());
         sys_fehler(e, tmp);
     }
+    return tmp;
 }
 
 // Opens the write transaction before the disk changes, so a busy catalogue
@@ -309,7 +313,6 @@ void _datei_drehen(const QString& pfad, int grad) {
     const QByteArray name = QFile::encodeName(pfad);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0) sys_fehler(errno);
-    const QString tmp = pfad + QStringLiteral(".drehen.tmp");
 
     const QByteArray daten = lesen(pfad);
     QByteArray neu;
@@ -320,7 +323,7 @@ void _datei_drehen(const QString& pfad, int grad) {
     else
         neu = neu_kodiert(daten, grad);
 
-    neu_schreiben(tmp, neu, st);
+    const QString tmp = neu_schreiben(pfad, neu, st);
     if (::rename(QFile::encodeName(tmp).constData(), name.constData()) != 0) {
         const int e = errno;
         ::unlink(QFile::encodeName(tmp).constData());

@@ -172,6 +172,13 @@ protected:
         return a.ganz("n");
     }
 
+    // What lies in the pictures' folder besides the given names: leftovers.
+    QStringList reste(const QStringList& erwartet) {
+        QStringList da = QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& n : erwartet) da.removeAll(n);
+        return da;
+    }
+
     static struct stat status(const QString& pfad) {
         struct stat st {};
         ::stat(QFile::encodeName(pfad).constData(), &st);
@@ -214,7 +221,7 @@ TEST_F(Drehen, PngMitExifWirdGedrehtUndRueckgaengig) {
         for (int x = 0; x < 4; ++x) EXPECT_EQ(bild.pixel(1 - y, x), alt.pixel(x, y)) << x << "," << y;  // clockwise
     EXPECT_EQ(png_exif(nachher), exif);
 
-    EXPECT_FALSE(QFileInfo::exists(f.path + QStringLiteral(".drehen.tmp")));
+    EXPECT_EQ(reste({QStringLiteral("IMG_1.png")}), QStringList());
 
     const index::Datei r = zeile(f.id);
     EXPECT_EQ(r.width, 2);
@@ -297,11 +304,10 @@ TEST_F(Drehen, ZuruecknehmenOhneKatalogzeileDrehtNichts) {
 TEST_F(Drehen, EinFehlerBetrifftNurSeineDatei) {
     const QByteArray jpeg = test::jpeg(test::exif_segment(test::tiff_struktur(false, {{274, 1}})));
     const index::Datei a = anlegen(QStringLiteral("a.jpg"), jpeg);
-    const index::Datei b = anlegen(QStringLiteral("b.jpg"), jpeg);
+    const QByteArray kaputt = jpeg.left(jpeg.size() / 2);  // b cannot be turned
+    const index::Datei b = anlegen(QStringLiteral("b.jpg"), kaputt);
     const index::Datei c = anlegen(QStringLiteral("c.jpg"), jpeg);
     const index::Datei gif = anlegen(QStringLiteral("d.gif"), "GIF89a");
-    // Something that cannot be replaced lies where b's temporary file goes.
-    QDir().mkpath(b.path + QStringLiteral(".drehen.tmp/x"));
 
     QList<index::Datei> leer;
     EXPECT_EQ(index::drehen(*con, leer, 90).ok, 0);
@@ -318,7 +324,7 @@ TEST_F(Drehen, EinFehlerBetrifftNurSeineDatei) {
     ASSERT_EQ(e.fehler.size(), 2);
     EXPECT_TRUE(e.fehler[0].startsWith(QStringLiteral("b.jpg: "))) << e.fehler[0].toStdString();
     EXPECT_EQ(e.fehler[1], QStringLiteral("d.gif: ") + NICHT_DREHBAR);
-    EXPECT_EQ(test::datei_lesen(b.path), jpeg);
+    EXPECT_EQ(test::datei_lesen(b.path), kaputt);
     EXPECT_EQ(zeile(b.id).sha256, QStringLiteral("abc"));
     EXPECT_EQ(liste[1].sha256, QStringLiteral("abc"));
     EXPECT_TRUE(QFileInfo::exists(index::thumb_pfad(b)));
@@ -415,7 +421,7 @@ TEST_F(Drehen, TiffMitBildImUnterverzeichnisWirdAbgelehnt) {
     ASSERT_EQ(e.fehler.size(), 1);
     EXPECT_TRUE(e.fehler[0].startsWith(QStringLiteral("wie_dng.tif: Mehrseitige"))) << e.fehler[0].toStdString();
     EXPECT_EQ(test::datei_lesen(t.path), roh);
-    EXPECT_FALSE(QFileInfo::exists(t.path + QStringLiteral(".drehen.tmp")));
+    EXPECT_EQ(reste({QStringLiteral("wie_dng.tif")}), QStringList());
 }
 
 TEST_F(Drehen, CmykTiffWirdAbgelehnt) {
@@ -556,17 +562,25 @@ TEST_F(Drehen, HalbeDrehungUndLeereMasse) {
     EXPECT_EQ(zeile(f.id).size, jpeg.size() + 36);
 }
 
-TEST_F(Drehen, TemporaereDateiEntstehtNeuNieUeberEinenLink) {
+TEST_F(Drehen, TemporaereDateiEntstehtNeuNieUeberEtwasVorhandenes) {
+    // A photo of the user's and a link may carry any name, also one a
+    // temporary file once had: each stays as it is, and nothing is left behind.
     const QByteArray jpeg = test::jpeg({});
     const index::Datei f = anlegen(QStringLiteral("l.jpg"), jpeg);
     const QString opfer = tmp.path() + QStringLiteral("/opfer.txt");
     test::datei_schreiben(opfer, "bleibt");
-    ASSERT_TRUE(QFile::link(opfer, f.path + QStringLiteral(".drehen.tmp")));
+    const QString eigenes = f.path + QStringLiteral(".drehen.tmp");
+    test::datei_schreiben(eigenes, "ein Foto");
+    const QString link = ordner + QStringLiteral("/.l.jpg.drehen.tmp");
+    ASSERT_TRUE(QFile::link(opfer, link));
     index::_datei_drehen(f.path, 90);
     EXPECT_EQ(test::datei_lesen(opfer), QByteArray("bleibt"));
+    EXPECT_EQ(test::datei_lesen(eigenes), QByteArray("ein Foto"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(test::datei_lesen(f.path), index::_jpeg_drehen(jpeg, 90));
     EXPECT_FALSE(QFileInfo(f.path).isSymLink());
-    EXPECT_FALSE(QFileInfo::exists(f.path + QStringLiteral(".drehen.tmp")));
+    EXPECT_EQ(reste({QStringLiteral("l.jpg"), QStringLiteral("l.jpg.drehen.tmp"), QStringLiteral(".l.jpg.drehen.tmp")}),
+              QStringList());
 }
 
 }  // namespace
