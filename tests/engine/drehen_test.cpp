@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <exiv2/exiv2.hpp>
@@ -436,6 +437,35 @@ TEST_F(Drehen, CmykTiffWirdAbgelehnt) {
     EXPECT_EQ(test::datei_lesen(t.path), roh);
 }
 
+TEST_F(Drehen, TiffMitFreiemAlphaWirdAbgelehnt) {
+    // Random colours under random partial transparency. Qt writes an ARGB32
+    // picture with an unassociated alpha but reads every alpha premultiplied:
+    // a turn and its undo would change the colours of such a file. A
+    // premultiplied TIFF turns and back without a change.
+    QImage bild(40, 40, QImage::Format_ARGB32);
+    QRandomGenerator rng(11);
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            bild.setPixel(x, y, qRgba(rng.bounded(256), rng.bounded(256), rng.bounded(256), rng.bounded(256)));
+    const index::Datei frei = anlegen(QStringLiteral("frei.tif"), kodiert(bild, "tiff"));
+    const QByteArray vorher = test::datei_lesen(frei.path);
+    QList<index::Datei> liste{frei};
+    const index::Ergebnis e = index::drehen(*con, liste, 90);
+    EXPECT_EQ(e.ok, 0);
+    EXPECT_EQ(e.fehler, QStringList{QStringLiteral("frei.tif: TIFF in diesem Farbmodell lässt sich nicht verlustfrei drehen")});
+    EXPECT_EQ(test::datei_lesen(frei.path), vorher);
+
+    const QString vor = ordner + QStringLiteral("/vor.tif");
+    test::datei_schreiben(vor, kodiert(bild.convertToFormat(QImage::Format_ARGB32_Premultiplied), "tiff"));
+    const QImage soll(vor);
+    index::_datei_drehen(vor, 90);
+    index::_datei_drehen(vor, 270);
+    const QImage ist(vor);
+    ASSERT_EQ(ist.size(), soll.size());
+    for (int y = 0; y < soll.height(); ++y)
+        for (int x = 0; x < soll.width(); ++x) ASSERT_EQ(ist.pixelColor(x, y), soll.pixelColor(x, y)) << x << "," << y;
+}
+
 TEST_F(Drehen, TiffBehaeltXmpUndIptc) {
     // Captions and ratings that other programs wrote must survive the re-encoding.
     const QString pfad = ordner + QStringLiteral("/beschrieben.tif");
@@ -526,13 +556,17 @@ TEST_F(Drehen, DurchsichtigkeitGehtNieVerloren) {
     EXPECT_EQ(e.fehler.size(), 1);
     EXPECT_EQ(test::datei_lesen(f.path), bmp);
 
-    // Formats that keep alpha still turn, and four turns give the same pixels back.
+    // Formats that keep alpha still turn, and four turns give the same pixels
+    // back (a TIFF with its alpha premultiplied, the kind Qt reads).
     QImage durchsichtig = muster().convertToFormat(QImage::Format_ARGB32);
     durchsichtig.setPixel(1, 0, qRgba(200, 10, 20, 90));
     for (const char* fmt : {"png", "tiff"}) {
         SCOPED_TRACE(fmt);
         const QString pfad = ordner + QStringLiteral("/durchsichtig.") + QString::fromLatin1(fmt);
-        test::datei_schreiben(pfad, kodiert(durchsichtig, fmt));
+        test::datei_schreiben(pfad, kodiert(fmt == std::string_view("tiff")
+                                                ? durchsichtig.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                                : durchsichtig,
+                                            fmt));
         const QImage vorher(pfad);
         for (int k = 0; k < 4; ++k) ASSERT_NO_THROW(index::_datei_drehen(pfad, 90));
         EXPECT_EQ(QImage(pfad), vorher);
