@@ -2,6 +2,7 @@
 // the copies map, the duplicate groups, and so never for final deletion.
 
 #include <QDirIterator>
+#include <QSet>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "engine/einstellungen.h"
 #include "engine/gruppen.h"
 #include "engine/katalog.h"
+#include "engine/kleine_kopien.h"
 #include "engine/kopien.h"
 #include "engine/marken.h"
 #include "engine/plan.h"
@@ -78,6 +80,10 @@ TEST_P(ZweiWege, NurEineEchteKopieWirdGeloescht) {
         ASSERT_GT(inhalte.back().size(), 51200);
     }
     const QString a = ziel + unklar + QStringLiteral("/a.jpg");
+    // A reduced copy of a: its group is offered for clearing out, a reduced copy may go.
+    ASSERT_TRUE(QImage(a).scaled(240, 180).save(ziel + unklar + QStringLiteral("/a_klein.jpg"), "JPG", 95));
+    test::datei_schreiben(ziel + unklar + QStringLiteral("/a_klein.jpg"),
+                          test::datei_lesen(ziel + unklar + QStringLiteral("/a_klein.jpg")) + QByteArray(51200, '\0'));
     const bool kopie = GetParam().weg == Weg::kopie;
     switch (GetParam().weg) {
         case Weg::eingehaengt:
@@ -105,30 +111,37 @@ TEST_P(ZweiWege, NurEineEchteKopieWirdGeloescht) {
     index::quelle_hinzufuegen(con, quelle);
     index::scan();
     ASSERT_TRUE(index::pruefsummen());
-    ASSERT_EQ(zeilen("einsortiert").size(), 2);
+    ASSERT_EQ(zeilen("einsortiert").size(), 3);
     const QList<index::Datei> neu = zeilen("neu");
     ASSERT_GE(neu.size(), 1);
 
     // Nothing of this changes the disk or the catalogue.
     EXPECT_EQ(index::kopien(con).size(), kopie ? 1 : 0);
     const QList<index::Gruppe> gruppen = index::gruppen(con);
-    QList<index::Datei> kopien;
-    for (const index::Gruppe& g : gruppen)
-        for (const index::GruppenDatei& d : g.dateien)
-            if (d.kopie) kopien << d;
-    EXPECT_EQ(gruppen.size(), kopie ? 1 : 0);
+    ASSERT_EQ(gruppen.size(), 1);  // a with its reduced copy, and the other paths
+    QList<index::Datei> kopien, weg;
+    const QSet<qint64> klein = index::kleine_kopien(gruppen[0]);
+    for (const index::GruppenDatei& d : gruppen[0].dateien) {
+        if (d.kopie) kopien << d;
+        if (klein.contains(d.id)) weg << d;
+    }
+    // Only the real copy is flagged; only reduced copies and the real copy are offered.
     EXPECT_EQ(kopien.size(), kopie ? 1 : 0);
+    for (const index::Datei& d : kopien + weg)
+        EXPECT_TRUE(d.path.endsWith(QStringLiteral("/a_klein.jpg")) || (kopie && d.path == quelle + QStringLiteral("/a.jpg")))
+            << d.path.toStdString();
     int doppelt = 0;
     for (const index::PlanEintrag& e : index::plan(con, neu, ziel)) doppelt += e.doppelt;
     EXPECT_EQ(doppelt, kopie ? 1 : 0);
 
-    // What the user is offered: mark the flagged copies, sort the rest, delete every mark.
-    index::vormerken(con, kopien);
+    // What the user is offered: mark the flagged and the reduced copies, sort the rest, delete every mark.
+    index::vormerken(con, kopien + weg);
     index::ausfuehren(con, index::plan(con, zeilen("neu"), ziel));
-    const qsizetype markiert = index::vorgemerkt(con).size();
     index::endgueltig_loeschen(con, nullptr, false);
     for (const QByteArray& inhalt : inhalte) EXPECT_TRUE(noch_da(inhalt));
-    EXPECT_EQ(markiert, kopie ? 1 : 0);  // the real copy did go
+    // The offer was not empty: the reduced copy is gone, and so is the real copy.
+    EXPECT_FALSE(QFileInfo::exists(ziel + unklar + QStringLiteral("/a_klein.jpg")));
+    EXPECT_TRUE(!kopie || !QFileInfo::exists(quelle + QStringLiteral("/a.jpg")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Wege, ZweiWege,
