@@ -1,6 +1,8 @@
 #pragma once
 // Size and modification time of a file as the engine records them. The time
 // is tv_sec + tv_nsec * 1e-9 as a double, computed here and nowhere else.
+// Also which file a path leads to, and opening a file for reading that never
+// waits on a pipe or a device.
 
 #include <QString>
 
