@@ -1,4 +1,4 @@
-#include "engine/gruppen.h"
+#include "engine/gruppen_intern.h"
 
 #include <QHash>
 #include <QSet>
@@ -10,9 +10,9 @@
 #include <numeric>
 
 #include "engine/fehler.h"
-#include "engine/identitaet.h"
-#include "engine/katalog.h"
-#include "engine/rang.h"
+#include "engine/identitaet_intern.h"
+#include "engine/katalog_intern.h"
+#include "engine/rang_intern.h"
 #include "platform/dateiinfo.h"
 #include "platform/pfad.h"
 
@@ -187,7 +187,7 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
             mengen.verbinden(it.value(), i);
     }
 
-    if (art == u"image" && max_abstand > 0) {
+    if (art == ART_BILD && max_abstand > 0) {
         // A stored hash that is no hash counts like a failed one: the row
         // still groups by its checksum, and one bad row blocks no group.
         std::vector<int> mit;
@@ -331,12 +331,7 @@ void _sha_nachholen(Verbindung& con, QList<Datei>& zeilen, int hoechstens) {
         con.commit();
     } catch (...) {
         // A failed write or commit must not leave the lock held.
-        if (eigene) {
-            try {
-                con.rollback();
-            } catch (...) {
-            }
-        }
+        if (eigene) _still_zurueckrollen(con);
         throw;
     }
     for (std::size_t k = 0; k < neu.size(); ++k)

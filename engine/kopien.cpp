@@ -5,19 +5,24 @@
 #include <optional>
 #include <utility>
 
+#include "engine/abfragen_intern.h"
+#include "engine/datensaetze.h"
 #include "engine/katalog.h"
 #include "platform/dateiinfo.h"
 
 namespace zv::index {
 
+// A stored digest that can be compared. An empty text is a digest not yet
+// computed, like NULL.
+#define DIGEST "sha256 IS NOT NULL AND sha256!='-' AND sha256!=''"
+
 QHash<qint64, QString> kopien(Verbindung& con) {
     // A digest counts once two taking-part rows share it; the database counts.
-    // An empty text is a digest not yet computed, like NULL.
     Abfrage a = con.abfrage(
         "SELECT id, path, sha256, status FROM files WHERE status IN ('neu','einsortiert') "
-        "AND sha256 IS NOT NULL AND sha256!='-' AND sha256!='' AND sha256 IN ("
+        "AND " DIGEST " AND sha256 IN ("
         "SELECT sha256 FROM files WHERE status IN ('neu','einsortiert') "
-        "AND sha256 IS NOT NULL AND sha256!='-' AND sha256!='' GROUP BY sha256 HAVING COUNT(*) > 1)");
+        "AND " DIGEST " GROUP BY sha256 HAVING COUNT(*) > 1)");
     struct Zeile {
         qint64 id;
         QString path;
@@ -26,7 +31,7 @@ QHash<qint64, QString> kopien(Verbindung& con) {
     };
     QHash<QString, QList<Zeile>> nach_sha;
     while (a.naechste())
-        nach_sha[a.text("sha256")].append({a.ganz("id"), a.text("path"), a.text("status") == u"neu", std::nullopt});
+        nach_sha[a.text("sha256")].append({a.ganz("id"), a.text("path"), a.text("status") == STATUS_NEU, std::nullopt});
 
     QHash<qint64, QString> karte;
     for (QList<Zeile>& gruppe : nach_sha) {
@@ -47,12 +52,22 @@ QHash<qint64, QString> kopien(Verbindung& con) {
             if (!z.neu) continue;
             const Zahl selbst = z.ich ? je_datei.value(schluessel(z)) : Zahl{1, 0};
             if (alle.sortiert > selbst.sortiert)
-                karte.insert(z.id, QStringLiteral("sortiert"));
+                karte.insert(z.id, KOPIE_SORTIERT);
             else if (alle.neu > selbst.neu)
-                karte.insert(z.id, QStringLiteral("doppelt"));
+                karte.insert(z.id, KOPIE_DOPPELT);
         }
     }
     return karte;
 }
+
+QHash<qint64, QString> pruefsummen_nach_id(Verbindung& con, const QList<qint64>& ids) {
+    QHash<qint64, QString> karte;
+    _je_500_ids(con, "SELECT id, sha256 FROM files WHERE " DIGEST " AND id IN ", ids, [&](Abfrage& a) {
+        while (a.naechste()) karte.insert(a.ganz("id"), a.text("sha256"));
+    });
+    return karte;
+}
+
+#undef DIGEST
 
 }  // namespace zv::index

@@ -25,9 +25,6 @@ struct MedienDatei {
     double mtime = 0;
 };
 
-// "image", "video" or nothing, by the lower-cased extension of the name.
-std::optional<QString> _art(const QString& name);
-
 // The walk: depth first, the sub-folder found last first, a folder's files in
 // listing order before anything below it. Excluded folder names and messenger
 // "sent" folders are tested on sub-folders only; links to folders are never
@@ -54,10 +51,5 @@ private:
     bool erster_ = true;
     std::unique_ptr<Offen> offen_;  // the folder in hand
 };
-
-inline Wanderung _dateien(const QString& wurzel, bool rekursiv, const Abbruch& abbruch,
-                          const QString& ohne = QString()) {
-    return Wanderung(wurzel, rekursiv, abbruch, ohne);
-}
 
 }  // namespace zv::index

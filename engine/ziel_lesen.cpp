@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/katalog.h"
-#include "engine/medien.h"
+#include "engine/medien_intern.h"
 #include "engine/quell_bereich.h"
 #include "engine/quellen.h"
 #include "languages/sprache.h"

@@ -45,6 +45,7 @@ int voll_schreiben(int fd, const char* daten, std::size_t n) {
             if (errno == EINTR) continue;
             return errno;
         }
+        if (w == 0) return EIO;
         daten += w;
         n -= static_cast<std::size_t>(w);
     }
@@ -134,6 +135,46 @@ int kopieren(const QString& von, const QString& nach) {
 int loeschen(const QString& pfad) {
     if (const auto r = vorher(Vorgang::loeschen, pfad)) return *r;
     return ::unlink(nativ8(pfad).constData()) == 0 ? 0 : errno;
+}
+
+int neu_schreiben(const QString& wie, const QByteArray& inhalt, QString& neu) {
+    neu.clear();
+    const QString ordner = pfad::eltern(wie);
+    QByteArray vorlage =
+        nativ8(pfad::verbinden(ordner, QStringLiteral(".") + pfad::basisname(wie) + QStringLiteral(".zv-drehen-XXXXXX")));
+    if (const auto r = vorher(Vorgang::neu_schreiben, QFile::decodeName(vorlage), wie)) return *r;
+    struct stat st {};
+    if (::stat(nativ8(wie).constData(), &st) != 0) return errno;
+    // Created exclusively under a name nobody else holds: whatever carries
+    // some other name (a photo of the user's, a link) is never touched.
+    Fd datei{::mkostemp(vorlage.data(), O_CLOEXEC)};
+    if (datei.fd < 0 && errno == ENAMETOOLONG) {
+        vorlage = nativ8(pfad::verbinden(ordner, QStringLiteral(".zv-drehen-XXXXXX")));
+        datei.fd = ::mkostemp(vorlage.data(), O_CLOEXEC);
+    }
+    if (datei.fd < 0) return errno;
+    int e = voll_schreiben(datei.fd, inhalt.constData(), static_cast<std::size_t>(inhalt.size()));
+    if (!e) (void)!::fchown(datei.fd, st.st_uid, st.st_gid);  // only the owner's own ids may be allowed
+    if (!e && ::fchmod(datei.fd, st.st_mode & 07777) != 0) e = errno;
+    if (!e && ::fsync(datei.fd) != 0) e = errno;
+    if (::close(datei.fd) != 0 && !e) e = errno;
+    datei.fd = -1;
+    if (e) {
+        ::unlink(vorlage.constData());
+        return e;
+    }
+    neu = QFile::decodeName(vorlage);
+    return 0;
+}
+
+int ersetzen(const QString& von, const QString& nach) {
+    if (const auto r = vorher(Vorgang::ersetzen, von, nach)) return *r;
+    return ::rename(nativ8(von).constData(), nativ8(nach).constData()) == 0 ? 0 : errno;
+}
+
+int ordner_entfernen(const QString& ordner) {
+    if (const auto r = vorher(Vorgang::ordner_entfernen, ordner)) return *r;
+    return ::rmdir(nativ8(ordner).constData()) == 0 ? 0 : errno;
 }
 
 void warten(int ms) {

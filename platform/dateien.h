@@ -5,6 +5,7 @@
 // target that appears, a file that vanishes); tests run as root, where
 // permissions cannot make a file fail.
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -20,6 +21,9 @@ enum class Vorgang {
     loeschen,        // a
     papierkorb,      // a
     warten,          // a pause between two attempts; a: milliseconds
+    neu_schreiben,   // a: the new file's name pattern, b: the file beside which it goes
+    ersetzen,        // a -> b, replacing b
+    ordner_entfernen,  // a: an empty folder
 };
 
 // Called before the step (after each block for kopie_block). Nothing: the
@@ -53,6 +57,20 @@ int kopieren(const QString& von, const QString& nach);
 
 // Removes a file (or a link, never what it points to).
 int loeschen(const QString& pfad);
+
+// Writes `inhalt` into a hidden file of a fresh unique name beside the file
+// `wie`, with its owner (as far as allowed) and mode bits, flushes it to the
+// disk and puts its path into `neu`. The name is created exclusively, so
+// nothing that lies there already (a file of the user's, a link) is removed
+// or written through. On failure nothing stays behind and `neu` is empty.
+int neu_schreiben(const QString& wie, const QByteArray& inhalt, QString& neu);
+
+// Renames `von` to `nach`, replacing the file there: only for a fresh file
+// taking the place of the one it was made from (a rotation).
+int ersetzen(const QString& von, const QString& nach);
+
+// Removes an empty folder; a folder that is not empty stays (ENOTEMPTY).
+int ordner_entfernen(const QString& ordner);
 
 // Waits `ms` milliseconds between two attempts.
 void warten(int ms);

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "engine/fehler.h"
-#include "engine/identitaet.h"
+#include "engine/identitaet_intern.h"
 #include "tests/hilfen/umgebung.h"
 
 using namespace zv;

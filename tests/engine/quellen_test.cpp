@@ -52,6 +52,10 @@ TEST_F(Quellen, EntfernenVergisstDieZeilenDerQuelleAusserImZiel) {
     con.ausfuehren(einfuegen, {a, QStringLiteral("/ziel2/7.jpg"), QStringLiteral("neu")});
     con.commit();
 
+    // The source bar counts every row of a source, whatever its status.
+    const QHash<qint64, qint64> zahl = index::dateien_je_quelle(con);
+    EXPECT_EQ(zahl, (QHash<qint64, qint64>{{a, 5}, {b, 1}}));
+
     index::quelle_entfernen(con, a);
     EXPECT_FALSE(con.in_transaktion());
     EXPECT_EQ(dateien(a), 0);
@@ -62,6 +66,7 @@ TEST_F(Quellen, EntfernenVergisstDieZeilenDerQuelleAusserImZiel) {
     while (z.naechste()) ohne << z.text("path") + u' ' + z.text("status");
     EXPECT_EQ(ohne, (QStringList{"/ZIEL/2020-01/6.jpg loeschen", "/ziel/2020-01/2.jpg einsortiert", "/ziel/5.jpg einsortiert"}));
     EXPECT_EQ(pfade(), (QStringList{"/b:1"}));
+    EXPECT_EQ(index::dateien_je_quelle(con), (QHash<qint64, qint64>{{b, 1}}));
 
     index::quelle_entfernen(con, 999);  // unknown id: nothing happens
     EXPECT_EQ(pfade(), (QStringList{"/b:1"}));

@@ -80,6 +80,52 @@ TEST_F(Dateien, KopieErsetztNieUndLaesstNachFehlerNichtsZurueck) {
     EXPECT_EQ(platform::ordner_anlegen(p("z/da.jpg/unter")), ENOTDIR);
 }
 
+// The steps of a rotation and of a folder removal.
+TEST_F(Dateien, NeuSchreibenErsetzenUndOrdnerEntfernen) {
+    test::datei_schreiben(p("bild.png"), "alt");
+    ::chmod(QFile::encodeName(p("bild.png")).constData(), 0604);
+    test::datei_schreiben(p("opfer"), "bleibt");
+    test::datei_schreiben(p("bild.png.drehen.tmp"), "ein Foto");  // a name a fixed scheme might use: it stays
+    const auto reste = [&] {
+        return QDir(tmp.path()).entryList({QStringLiteral(".bild.png.*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+    QString neu;
+    ASSERT_EQ(platform::neu_schreiben(p("bild.png"), "neu", neu), 0);
+    EXPECT_EQ(pfad::eltern(neu), tmp.path());
+    EXPECT_TRUE(pfad::basisname(neu).startsWith(QStringLiteral(".bild.png."))) << neu.toStdString();
+    EXPECT_EQ(test::datei_lesen(p("opfer")), QByteArray("bleibt"));
+    EXPECT_EQ(test::datei_lesen(p("bild.png.drehen.tmp")), QByteArray("ein Foto"));
+    EXPECT_EQ(lstat_von(neu).st_mode, S_IFREG | 0604u);
+    EXPECT_EQ(platform::ersetzen(neu, p("bild.png")), 0);
+    EXPECT_EQ(test::datei_lesen(p("bild.png")), QByteArray("neu"));
+    EXPECT_FALSE(platform::vorhanden(neu));
+    EXPECT_EQ(reste(), QStringList());
+
+    QDir().mkpath(p("ordner/unter"));
+    EXPECT_EQ(platform::neu_schreiben(p("fehlt.png"), "x", neu), ENOENT);
+    EXPECT_TRUE(neu.isEmpty());
+    EXPECT_EQ(platform::ersetzen(p("fehlt.tmp"), p("bild.png")), ENOENT);
+    EXPECT_EQ(platform::ordner_entfernen(p("ordner")), ENOTEMPTY);
+    EXPECT_EQ(platform::ordner_entfernen(p("ordner/unter")), 0);
+    EXPECT_EQ(platform::ordner_entfernen(p("ordner")), 0);
+    EXPECT_FALSE(platform::vorhanden(p("ordner")));
+
+    {  // the seam can fail each step without touching the disk
+        platform::EingriffSetzen e([&](platform::Vorgang v, const QString&, const QString&) -> std::optional<int> {
+            if (v == platform::Vorgang::neu_schreiben) return ENOSPC;
+            if (v == platform::Vorgang::ersetzen || v == platform::Vorgang::ordner_entfernen) return EBUSY;
+            return std::nullopt;
+        });
+        EXPECT_EQ(platform::neu_schreiben(p("bild.png"), "y", neu), ENOSPC);
+        EXPECT_EQ(platform::ersetzen(p("bild.png"), p("opfer")), EBUSY);
+        QDir().mkpath(p("leer"));
+        EXPECT_EQ(platform::ordner_entfernen(p("leer")), EBUSY);
+    }
+    EXPECT_EQ(reste(), QStringList());
+    EXPECT_EQ(test::datei_lesen(p("opfer")), QByteArray("bleibt"));
+    EXPECT_TRUE(QFileInfo(p("leer")).isDir());
+}
+
 TEST_F(Dateien, PapierkorbLegtDatenHeimAnUndPrueftDenOrt) {
     // The data home does not exist yet: it is created, so Qt finds its trash.
     ASSERT_FALSE(QFileInfo::exists(xdg));
