@@ -140,7 +140,8 @@ _Graubild jpeg_grau(const QString& pfad, int fd) {
     std::unique_ptr<std::FILE, DateiZu> datei(eigener >= 0 ? ::fdopen(eigener, "rb") : nullptr);
     if (!datei) {
         if (eigener >= 0) ::close(eigener);
-        throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), QString::fromLocal8Bit(std::strerror(errno))));
+        throw DateisystemFehler(
+            QStringLiteral("%1: %2").arg(pfad::nativ(pfad), QString::fromLocal8Bit(std::strerror(errno))));
     }
     auto lauf = std::make_unique<JpegLauf>();
     if (!jpeg_dekodieren(lauf.get(), datei.get())) unlesbar(pfad, QString::fromLocal8Bit(lauf->fehler.text));
@@ -312,7 +313,8 @@ int ausrichtung_lesen(const std::function<Exiv2::Image::AutoPtr()>& oeffnen) {
 // The orientation of the open file, read by exiv2 through a plain file reader.
 int ausrichtung_der_datei(int fd) {
     return ausrichtung_lesen([&] {
-        Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(platform::pfad_zum_deskriptor(fd)).toStdString()));
+        Exiv2::BasicIo::AutoPtr io(
+            new Exiv2::FileIo(QFile::encodeName(platform::pfad_zum_deskriptor(fd)).toStdString()));
         return Exiv2::ImageFactory::open(io);
     });
 }
@@ -323,7 +325,8 @@ int ausrichtung_der_datei(int fd) {
 
 int _ausrichtung(const QByteArray& daten) {
     return ausrichtung_lesen([&] {
-        return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(daten.constData()), static_cast<long>(daten.size()));
+        return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(daten.constData()),
+                                         static_cast<long>(daten.size()));
     });
 }
 

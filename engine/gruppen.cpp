@@ -251,9 +251,8 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
             static_cast<Datei&>(d) = zeilen[fach[k]];
             if (nutzbar(d.sha256)) {
                 const auto gesehen = behalten.find(*d.sha256);
-                const bool selbst_behalten =
-                    gesehen != behalten.end() && ich[k] &&
-                    std::find(gesehen->begin(), gesehen->end(), *ich[k]) != gesehen->end();
+                const bool selbst_behalten = gesehen != behalten.end() && ich[k] &&
+                                             std::find(gesehen->begin(), gesehen->end(), *ich[k]) != gesehen->end();
                 d.kopie = gesehen != behalten.end() && !selbst_behalten;
                 if (!d.kopie) {
                     auto& liste = behalten[*d.sha256];

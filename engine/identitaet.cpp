@@ -30,8 +30,7 @@ struct Kontext {
 std::optional<QString> hashen(const QString& pfad, const Abbruch* abbruch) {
     // A FIFO or a device at the path would block or never end.
     const int fd = platform::regulaer_oeffnen(pfad);
-    if (fd < 0)
-        throw DateisystemFehler(QStringLiteral("%1: %2").arg(platform::fehlertext(-fd), pfad::nativ(pfad)));
+    if (fd < 0) throw DateisystemFehler(QStringLiteral("%1: %2").arg(platform::fehlertext(-fd), pfad::nativ(pfad)));
     QFile datei;  // closes the descriptor on every way out
     if (!datei.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

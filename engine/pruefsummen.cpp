@@ -147,8 +147,8 @@ QList<Auftrag> auswahl(Verbindung& con, const char* sql) {
 
 struct Durchgang {
     QList<Auftrag> liste;
-    const char* update;         // a failure, where the row has no value yet
-    const char* update_wert;    // a value, where the row also still has the file's size and time
+    const char* update;       // a failure, where the row has no value yet
+    const char* update_wert;  // a value, where the row also still has the file's size and time
     QString text;
     Rechnung rechnung;
 };

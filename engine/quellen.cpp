@@ -32,7 +32,8 @@ void quelle_entfernen(Verbindung& con, qint64 sid) {
     // stay catalogued: the user is told to remove a source after sorting.
     QString wurzel = pfad::falten(pfad::normalisieren(ziel_wurzel(con)));
     if (!wurzel.endsWith(pfad::TRENNER)) wurzel += pfad::TRENNER;
-    con.ausfuehren("UPDATE files SET source_id = NULL WHERE source_id = ? AND instr(falten(path), ?) = 1", {sid, wurzel});
+    con.ausfuehren("UPDATE files SET source_id = NULL WHERE source_id = ? AND instr(falten(path), ?) = 1",
+                   {sid, wurzel});
     con.ausfuehren("DELETE FROM files WHERE source_id = ?", {sid});
     con.ausfuehren("DELETE FROM sources WHERE id = ?", {sid});
     con.commit();

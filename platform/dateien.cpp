@@ -140,8 +140,8 @@ int loeschen(const QString& pfad) {
 int neu_schreiben(const QString& wie, const QByteArray& inhalt, QString& neu) {
     neu.clear();
     const QString ordner = pfad::eltern(wie);
-    QByteArray vorlage =
-        nativ8(pfad::verbinden(ordner, QStringLiteral(".") + pfad::basisname(wie) + QStringLiteral(".zv-drehen-XXXXXX")));
+    QByteArray vorlage = nativ8(
+        pfad::verbinden(ordner, QStringLiteral(".") + pfad::basisname(wie) + QStringLiteral(".zv-drehen-XXXXXX")));
     if (const auto r = vorher(Vorgang::neu_schreiben, QFile::decodeName(vorlage), wie)) return *r;
     struct stat st {};
     if (::stat(nativ8(wie).constData(), &st) != 0) return errno;

@@ -30,7 +30,8 @@ LeseEingriff& lese_eingriff() {
 }
 }  // namespace
 
-LeseEingriffSetzen::LeseEingriffSetzen(LeseEingriff eingriff) : alt_(std::exchange(lese_eingriff(), std::move(eingriff))) {}
+LeseEingriffSetzen::LeseEingriffSetzen(LeseEingriff eingriff)
+    : alt_(std::exchange(lese_eingriff(), std::move(eingriff))) {}
 LeseEingriffSetzen::~LeseEingriffSetzen() { lese_eingriff() = std::move(alt_); }
 
 int regulaer_oeffnen(const QString& pfad) {

@@ -454,7 +454,8 @@ TEST_F(Drehen, TiffMitFreiemAlphaWirdAbgelehnt) {
     QList<index::Datei> liste{frei};
     const index::Ergebnis e = index::drehen(*con, liste, 90);
     EXPECT_EQ(e.ok, 0);
-    EXPECT_EQ(e.fehler, QStringList{QStringLiteral("frei.tif: TIFF in diesem Farbmodell lässt sich nicht verlustfrei drehen")});
+    EXPECT_EQ(e.fehler,
+              QStringList{QStringLiteral("frei.tif: TIFF in diesem Farbmodell lässt sich nicht verlustfrei drehen")});
     EXPECT_EQ(test::datei_lesen(frei.path), vorher);
 
     const QString vor = ordner + QStringLiteral("/vor.tif");
@@ -651,7 +652,8 @@ TEST_F(Drehen, FehlschlagenderSchrittLaesstDieDateiWieSieWar) {
             << e.fehler[0].toStdString();
         EXPECT_TRUE(e.fehler[0].endsWith(QString::fromUtf8(fall.text))) << e.fehler[0].toStdString();
         EXPECT_EQ(test::datei_lesen(f.path), jpeg);
-        EXPECT_EQ(QDir(ordner).entryList({QStringLiteral(".") + pfad::basisname(f.path) + u'*'}, QDir::AllEntries | QDir::Hidden),
+        EXPECT_EQ(QDir(ordner).entryList({QStringLiteral(".") + pfad::basisname(f.path) + u'*'},
+                                         QDir::AllEntries | QDir::Hidden),
                   QStringList());
         EXPECT_EQ(zeile(f.id).sha256, QStringLiteral("abc"));
         EXPECT_EQ(log_zeilen(), 0);

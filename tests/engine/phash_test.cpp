@@ -264,7 +264,8 @@ qint64 speicher_mb(const char* feld) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& zeile : f.readAll().split('\n'))
-        if (zeile.startsWith(feld)) return zeile.mid(zeile.indexOf(':') + 1).trimmed().split(' ').first().toLongLong() / 1024;
+        if (zeile.startsWith(feld))
+            return zeile.mid(zeile.indexOf(':') + 1).trimmed().split(' ').first().toLongLong() / 1024;
     return -1;
 }
 

@@ -201,7 +201,10 @@ TEST_F(Pruefsummen, WertNurFuerDieDateiDieDieZeileNochBeschreibt) {
         std::optional<QString> schon;
     } faelle[] = {
         {"unberuehrt", {}, true, std::nullopt},
-        {"gedreht", [&](const QString& pfad, qint64) { ASSERT_TRUE(szene.transformed(QTransform().rotate(90)).save(pfad, "JPG")); },
+        {"gedreht",
+         [&](const QString& pfad, qint64) {
+             ASSERT_TRUE(szene.transformed(QTransform().rotate(90)).save(pfad, "JPG"));
+         },
          false, std::nullopt},
         {"neu erfasst",
          [&](const QString&, qint64 id) {

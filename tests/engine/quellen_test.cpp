@@ -64,7 +64,8 @@ TEST_F(Quellen, EntfernenVergisstDieZeilenDerQuelleAusserImZiel) {
     QStringList ohne;
     index::Abfrage z = con.abfrage("SELECT path, status FROM files WHERE source_id IS NULL ORDER BY path");
     while (z.naechste()) ohne << z.text("path") + u' ' + z.text("status");
-    EXPECT_EQ(ohne, (QStringList{"/ZIEL/2020-01/6.jpg loeschen", "/ziel/2020-01/2.jpg einsortiert", "/ziel/5.jpg einsortiert"}));
+    EXPECT_EQ(ohne, (QStringList{"/ZIEL/2020-01/6.jpg loeschen", "/ziel/2020-01/2.jpg einsortiert",
+                                 "/ziel/5.jpg einsortiert"}));
     EXPECT_EQ(pfade(), (QStringList{"/b:1"}));
     EXPECT_EQ(index::dateien_je_quelle(con), (QHash<qint64, qint64>{{b, 1}}));
 

@@ -92,16 +92,16 @@ TEST_P(ZweiWege, NurEineEchteKopieWirdGeloescht) {
                 GTEST_SKIP() << "no bind mount possible here";
             eingehaengt = true;
             break;
-        case Weg::zweite_quelle:
-            ASSERT_TRUE(QFile::link(ziel, quelle));
-            break;
+        case Weg::zweite_quelle: ASSERT_TRUE(QFile::link(ziel, quelle)); break;
         case Weg::link:
             QDir().mkpath(quelle);
             ASSERT_TRUE(QFile::link(a, quelle + QStringLiteral("/a.jpg")));
             break;
         case Weg::harter_link:
             QDir().mkpath(quelle);
-            ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(quelle + QStringLiteral("/a.jpg")).constData()), 0);
+            ASSERT_EQ(::link(QFile::encodeName(a).constData(),
+                             QFile::encodeName(quelle + QStringLiteral("/a.jpg")).constData()),
+                      0);
             break;
         case Weg::kopie:
             QDir().mkpath(quelle);
@@ -128,7 +128,8 @@ TEST_P(ZweiWege, NurEineEchteKopieWirdGeloescht) {
     // Only the real copy is flagged; only reduced copies and the real copy are offered.
     EXPECT_EQ(kopien.size(), kopie ? 1 : 0);
     for (const index::Datei& d : kopien + weg)
-        EXPECT_TRUE(d.path.endsWith(QStringLiteral("/a_klein.jpg")) || (kopie && d.path == quelle + QStringLiteral("/a.jpg")))
+        EXPECT_TRUE(d.path.endsWith(QStringLiteral("/a_klein.jpg")) ||
+                    (kopie && d.path == quelle + QStringLiteral("/a.jpg")))
             << d.path.toStdString();
     int doppelt = 0;
     for (const index::PlanEintrag& e : index::plan(con, neu, ziel)) doppelt += e.doppelt;
@@ -145,9 +146,9 @@ TEST_P(ZweiWege, NurEineEchteKopieWirdGeloescht) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wege, ZweiWege,
-                         ::testing::Values(Fall{Weg::eingehaengt, "eingehaengt"}, Fall{Weg::zweite_quelle, "zweite_quelle"},
-                                           Fall{Weg::link, "link"}, Fall{Weg::harter_link, "harter_link"},
-                                           Fall{Weg::kopie, "kopie"}),
+                         ::testing::Values(Fall{Weg::eingehaengt, "eingehaengt"},
+                                           Fall{Weg::zweite_quelle, "zweite_quelle"}, Fall{Weg::link, "link"},
+                                           Fall{Weg::harter_link, "harter_link"}, Fall{Weg::kopie, "kopie"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -87,7 +87,8 @@ TEST_F(Dateien, NeuSchreibenErsetzenUndOrdnerEntfernen) {
     test::datei_schreiben(p("opfer"), "bleibt");
     test::datei_schreiben(p("bild.png.drehen.tmp"), "ein Foto");  // a name a fixed scheme might use: it stays
     const auto reste = [&] {
-        return QDir(tmp.path()).entryList({QStringLiteral(".bild.png.*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        return QDir(tmp.path())
+            .entryList({QStringLiteral(".bild.png.*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
     };
     QString neu;
     ASSERT_EQ(platform::neu_schreiben(p("bild.png"), "neu", neu), 0);
