@@ -18,10 +18,11 @@ namespace zv::index {
 
 QHash<qint64, QString> kopien(Verbindung& con) {
     // A digest counts once two taking-part rows share it; the database counts.
-    Abfrage a = con.abfrage("SELECT id, path, sha256, status FROM files WHERE status IN ('neu','einsortiert') "
-                            "AND " DIGEST " AND sha256 IN ("
-                            "SELECT sha256 FROM files WHERE status IN ('neu','einsortiert') "
-                            "AND " DIGEST " GROUP BY sha256 HAVING COUNT(*) > 1)");
+    Abfrage a = con.abfrage(
+        "SELECT id, path, sha256, status FROM files WHERE status IN ('neu','einsortiert') "
+        "AND " DIGEST " AND sha256 IN ("
+        "SELECT sha256 FROM files WHERE status IN ('neu','einsortiert') "
+        "AND " DIGEST " GROUP BY sha256 HAVING COUNT(*) > 1)");
     struct Zeile {
         qint64 id;
         QString path;

@@ -14,15 +14,15 @@
 namespace zv::platform {
 
 enum class Vorgang {
-    ordner_anlegen,    // a: folder
-    umbenennen,        // a -> b
-    kopieren,          // a -> b, before anything is written
-    kopie_block,       // a -> b (the temporary file), after each written block
-    loeschen,          // a
-    papierkorb,        // a
-    warten,            // a pause between two attempts; a: milliseconds
-    neu_schreiben,     // a: the new file's name pattern, b: the file beside which it goes
-    ersetzen,          // a -> b, replacing b
+    ordner_anlegen,  // a: folder
+    umbenennen,      // a -> b
+    kopieren,        // a -> b, before anything is written
+    kopie_block,     // a -> b (the temporary file), after each written block
+    loeschen,        // a
+    papierkorb,      // a
+    warten,          // a pause between two attempts; a: milliseconds
+    neu_schreiben,   // a: the new file's name pattern, b: the file beside which it goes
+    ersetzen,        // a -> b, replacing b
     ordner_entfernen,  // a: an empty folder
 };
 
