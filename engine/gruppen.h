@@ -16,7 +16,7 @@ namespace zv::index {
 class Verbindung;
 
 // A member of a group: the file record plus whether a better member of the
-// group holds the same bytes.
+// group that stays holds the same bytes in another file.
 struct GruppenDatei : Datei {
     bool kopie = false;
 };
