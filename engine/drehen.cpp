@@ -152,6 +152,7 @@ struct TiffKopf {
     bool lesbar = false;
     bool unterbilder = false;
     int photometric = -1;  // tag 262; -1 when absent
+    bool freies_alpha = false;  // tag 338 names an unassociated alpha
 };
 
 TiffKopf tiff_kopf(const QByteArray& d) {
@@ -173,6 +174,14 @@ TiffKopf tiff_kopf(const QByteArray& d) {
         const quint32 tag = zahl(eintrag, 2);
         if (tag == 330) k.unterbilder = true;
         if (tag == 262) k.photometric = int(zahl(eintrag + 8, 2));
+        if (tag == 338) {
+            // Up to two values stand in the entry itself, more at its offset.
+            const qint64 n = zahl(eintrag + 4, 4);
+            const qint64 werte = n <= 2 ? eintrag + 8 : qint64(zahl(eintrag + 8, 4));
+            if (werte + 2 * n > d.size()) return k;
+            for (qint64 i = 0; i < n; ++i)
+                if (zahl(werte + 2 * i, 2) == 2) k.freies_alpha = true;
+        }
     }
     k.lesbar = true;
     return k;
@@ -208,7 +217,9 @@ QByteArray neu_kodiert(const QByteArray& daten, int grad) {
     if (png.animiert || (fmt == "tiff" && (leser.imageCount() > 1 || !tiff.lesbar || tiff.unterbilder)))
         throw UngueltigFehler(sprache::t(QStringLiteral("Mehrseitige oder animierte Bilder lassen sich nicht drehen")));
     // Qt writes grey, palette and RGB only; CMYK, Lab and raw sensor data would come back as RGB.
-    if (fmt == "tiff" && tiff.photometric > 3 && tiff.photometric != 6)
+    // It also reads every alpha premultiplied: colours under an unassociated
+    // alpha would come back rounded, and where it is 0 they would be gone.
+    if (fmt == "tiff" && ((tiff.photometric > 3 && tiff.photometric != 6) || tiff.freies_alpha))
         throw UngueltigFehler(sprache::t(QStringLiteral("TIFF in diesem Farbmodell lässt sich nicht verlustfrei drehen")));
 
     const int w = _winkel(grad);
@@ -265,7 +276,6 @@ void _datei_drehen(const QString& pfad, int grad) {
     const QByteArray name = QFile::encodeName(pfad);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0) _os_fehler(errno, pfad);
-    const QString tmp = pfad + QStringLiteral(".drehen.tmp");
 
     const QByteArray daten = lesen(pfad);
     QByteArray neu;
@@ -276,7 +286,8 @@ void _datei_drehen(const QString& pfad, int grad) {
     else
         neu = neu_kodiert(daten, grad);
 
-    if (const int e = platform::neu_schreiben(tmp, neu, pfad)) _os_fehler(e, tmp);
+    QString tmp;
+    if (const int e = platform::neu_schreiben(pfad, neu, tmp)) _os_fehler(e, pfad);
     if (const int e = platform::ersetzen(tmp, pfad)) {
         platform::loeschen(tmp);
         _os_fehler(e, pfad);

@@ -9,9 +9,9 @@ namespace zv::index {
 // JPEG content is turned losslessly whatever the name says; PNG, BMP and TIFF
 // content is decoded, turned and encoded again in its own format (PNG and
 // TIFF keep their EXIF, TIFF its XMP and IPTC too); a picture that would not
-// read back pixel for pixel, a TIFF with sub-images or in CMYK or Lab is
-// refused. The new content goes to `pfad` + ".drehen.tmp",
-// created fresh, and replaces the file by a rename; mode bits and access and
+// read back pixel for pixel, a TIFF with sub-images, in CMYK or Lab or with
+// an unassociated alpha is refused. The new content goes to a hidden file of
+// a fresh unique name beside it, and replaces the file by a rename; mode bits and access and
 // modification times (nanoseconds) are kept. Throws and leaves the file as
 // it was when anything before the rename fails.
 void _datei_drehen(const QString& pfad, int grad);

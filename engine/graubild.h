@@ -39,7 +39,8 @@ int _ausrichtung(const QByteArray& daten);
 // Turns a grey image by an EXIF orientation value (2 … 8; anything else leaves it).
 _Graubild _aufrichten(const _Graubild& bild, int ausrichtung);
 
-// Reads and decodes the file. Throws DateisystemFehler when it cannot be read,
+// Reads and decodes the file, straight from the disk. Throws DateisystemFehler
+// when it cannot be read or is no regular file (a FIFO, a device),
 // UngueltigFehler when its content is not a decodable image.
 _Graubild _graubild(const QString& pfad);
 

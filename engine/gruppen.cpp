@@ -21,6 +21,7 @@
 #include "engine/rang_intern.h"
 #include "engine/qt_hauptthread.h"
 #include "languages/sprache.h"
+#include "platform/dateiinfo.h"
 #include "platform/pfad.h"
 
 namespace zv::index {
@@ -28,6 +29,12 @@ namespace zv::index {
 namespace {
 
 bool nutzbar(const std::optional<QString>& wert) { return wert && !wert->isEmpty() && *wert != u"-"; }
+
+// A regular file with the row's size and time (within the microsecond the catalogue keeps).
+bool wie_im_katalog(const QString& pfad, qint64 size, double mtime) {
+    const auto info = platform::datei_info(pfad);
+    return info && info->ist_datei && info->size == size && std::abs(info->mtime - mtime) <= 1e-6;
+}
 
 // Union-find over positions. Each root also carries the largest distance of
 // the pairs linked into its set (-1: none), so no pair has to be kept.
@@ -295,24 +302,20 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
     }
 
     if (art == ART_BILD && max_abstand > 0) {
+        // A stored hash that is no hash counts like a failed one: the row
+        // still groups by its checksum, and one bad row blocks no group.
         std::vector<int> mit;
+        std::vector<quint64> hashes;
         for (int i = 0; i < n; ++i)
-            if (nutzbar(zeilen[i].phash)) mit.push_back(i);
-        if (mit.size() > 1) {
-            std::vector<quint64> hashes;
-            hashes.reserve(mit.size());
-            for (const int i : mit) {
-                const std::optional<quint64> h = _hash_wert(*zeilen[i].phash);
-                if (!h)
-                    throw UngueltigFehler(sprache::t(QStringLiteral("Ungültiger Bildabdruck „{wert}“ bei {pfad}"),
-                                                     {{QStringLiteral("wert"), *zeilen[i].phash},
-                                                      {QStringLiteral("pfad"), pfad::nativ(zeilen[i].path)}}));
-                hashes.push_back(*h);
-            }
+            if (nutzbar(zeilen[i].phash))
+                if (const std::optional<quint64> h = _hash_wert(*zeilen[i].phash)) {
+                    mit.push_back(i);
+                    hashes.push_back(*h);
+                }
+        if (mit.size() > 1)
             _aehnliche_paare(hashes, max_abstand, [&](qsizetype a, qsizetype b, int d) {
                 mengen.verbinden(mit[static_cast<std::size_t>(a)], mit[static_cast<std::size_t>(b)], d);
             });
-        }
     }
 
     // Buckets in the order of their smallest positions, positions ascending.
@@ -333,6 +336,13 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
     QList<Gruppe> ergebnis;
     ergebnis.reserve(static_cast<qsizetype>(faecher.size()));
     for (const std::vector<int>& fach : faecher) {
+        // Paths of one file (a hard link, a folder reached twice) are no group
+        // of copies: each is the file itself.
+        std::vector<std::optional<platform::DateiIdentitaet>> ich;
+        ich.reserve(fach.size());
+        for (const int i : fach) ich.push_back(platform::datei_identitaet(zeilen[i].path));
+        if (ich.front() && std::all_of(ich.begin(), ich.end(), [&](const auto& x) { return x == ich.front(); }))
+            continue;
         Gruppe g;
         const QString erste_sha = zeilen[fach.front()].sha256.value_or(QString());
         g.exakt = nutzbar(erste_sha) && std::all_of(fach.begin(), fach.end(), [&](int i) {
@@ -347,13 +357,21 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
         std::stable_sort(folge.begin(), folge.end(),
                          [&](std::size_t a, std::size_t b) { return schluessel[a] < schluessel[b]; });
 
-        QSet<QString> gesehen;
+        // Per digest the files kept so far. A path of a kept file is kept as
+        // well: deleting it as a copy could delete the kept file with it.
+        QHash<QString, std::vector<platform::DateiIdentitaet>> behalten;
         for (const std::size_t k : folge) {
             GruppenDatei d;
             static_cast<Datei&>(d) = zeilen[fach[k]];
             if (nutzbar(d.sha256)) {
-                d.kopie = gesehen.contains(*d.sha256);
-                gesehen.insert(*d.sha256);
+                const auto gesehen = behalten.find(*d.sha256);
+                const bool selbst_behalten = gesehen != behalten.end() && ich[k] &&
+                                             std::find(gesehen->begin(), gesehen->end(), *ich[k]) != gesehen->end();
+                d.kopie = gesehen != behalten.end() && !selbst_behalten;
+                if (!d.kopie) {
+                    auto& liste = behalten[*d.sha256];
+                    if (ich[k]) liste.push_back(*ich[k]);
+                }
             }
             g.dateien.append(std::move(d));
         }
@@ -404,23 +422,33 @@ void _sha_nachholen(Verbindung& con, QList<Datei>& zeilen, int hoechstens) {
     std::vector<std::pair<qsizetype, QString>> neu;
     const std::size_t grenze = std::min(offen.size(), static_cast<std::size_t>(std::max(hoechstens, 0)));
     for (std::size_t k = 0; k < grenze; ++k) {
+        const Datei& z = zeilen[offen[k]];
         try {
-            neu.emplace_back(offen[k], _sha256(zeilen[offen[k]].path));
+            QString sha = _sha256(z.path);
+            // A file edited or turned since its row was written is not the file the row describes.
+            if (wie_im_katalog(z.path, z.size, z.mtime)) neu.emplace_back(offen[k], std::move(sha));
         } catch (const DateisystemFehler&) {
             // Vanished or unreadable: keeps its value and is tried again next time.
         }
     }
 
     const bool eigene = !con.in_transaktion();
+    std::vector<char> geschrieben(neu.size(), 0);
     try {
-        for (const auto& [i, sha] : neu) con.ausfuehren("UPDATE files SET sha256=? WHERE id=?", {sha, zeilen[i].id});
+        for (std::size_t k = 0; k < neu.size(); ++k) {
+            const Datei& z = zeilen[neu[k].first];
+            geschrieben[k] = con.ausfuehren("UPDATE files SET sha256=? WHERE id=? AND size=? AND abs(mtime-?)<=1e-6 "
+                                            "AND (sha256 IS NULL OR sha256 IN ('','-'))",
+                                            {neu[k].second, z.id, z.size, z.mtime}) > 0;
+        }
         con.commit();
     } catch (...) {
         // A failed write or commit must not leave the lock held.
         if (eigene) _still_zurueckrollen(con);
         throw;
     }
-    for (const auto& [i, sha] : neu) zeilen[i].sha256 = sha;
+    for (std::size_t k = 0; k < neu.size(); ++k)
+        if (geschrieben[k]) zeilen[neu[k].first].sha256 = neu[k].second;
 }
 
 QList<Gruppe> gruppen(Verbindung& con, const QString& art, int max_abstand, const QString& ordner) {

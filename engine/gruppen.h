@@ -16,7 +16,7 @@ namespace zv::index {
 class Verbindung;
 
 // A member of a group: the file record plus whether a better member of the
-// group holds the same bytes.
+// group that stays holds the same bytes in another file.
 struct GruppenDatei : Datei {
     bool kopie = false;
 };
@@ -31,7 +31,9 @@ struct Gruppe {
 // for deletion. Images also join when their hashes differ in at most
 // `max_abstand` bits (0 or less: checksums only; videos: checksums only).
 // With `ordner`, only files inside that folder tree take part, and their
-// missing checksums are computed first. Exact groups first,
+// missing checksums are computed first. Paths of one file (a hard link, a
+// folder reached twice) are never copies of each other, and a stored hash
+// that is no hash counts as none. Exact groups first,
 // then by the bytes that keeping only the best file frees, most first.
 QList<Gruppe> gruppen(Verbindung& con, const QString& art = ART_BILD, int max_abstand = 6,
                       const QString& ordner = QString());

@@ -9,7 +9,9 @@ namespace zv::index {
 // another record of `zeilen`, at most `hoechstens` of them, stores them in the
 // records and the catalogue and commits once. Every file is read before the
 // first write, so the connection never holds the write lock while reading.
-// A file that cannot be read is skipped and keeps its value.
+// A file that cannot be read, or whose size or time no longer match its
+// record, is skipped and keeps its value; a row is written only while it still
+// has the record's size and time and no usable checksum.
 void _sha_nachholen(Verbindung& con, QList<Datei>& zeilen, int hoechstens = 3000);
 
 // The grouping itself, on records already read and filtered.

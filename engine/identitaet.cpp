@@ -1,13 +1,15 @@
 #include "engine/identitaet_intern.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <openssl/evp.h>
 
 #include <memory>
 
+#include <unistd.h>
+
 #include "engine/fehler.h"
+#include "platform/dateien.h"
 #include "platform/dateiinfo.h"
 #include "platform/pfad.h"
 
@@ -26,8 +28,14 @@ struct Kontext {
 };
 
 std::optional<QString> hashen(const QString& pfad, const Abbruch* abbruch) {
-    QFile datei(pfad);  // closes itself on every way out
-    if (!datei.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) werfen(datei, pfad);
+    // A FIFO or a device at the path would block or never end.
+    const int fd = platform::regulaer_oeffnen(pfad);
+    if (fd < 0) throw DateisystemFehler(QStringLiteral("%1: %2").arg(platform::fehlertext(-fd), pfad::nativ(pfad)));
+    QFile datei;  // closes the descriptor on every way out
+    if (!datei.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        werfen(datei, pfad);
+    }
     const std::unique_ptr<EVP_MD_CTX, Kontext> ctx(EVP_MD_CTX_new());
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
         throw DateisystemFehler(QStringLiteral("SHA-256 unavailable"));
@@ -53,10 +61,10 @@ std::optional<QString> _sha256(const QString& pfad, const Abbruch& abbruch) { re
 
 bool _gleich(const QString& pfad_a, const QString& pfad_b, std::optional<qint64> groesse_a,
              const std::optional<QString>& sha_a) {
-    // A link to the file, or the file reached through a linked folder, is the
-    // file itself and no copy of it: deleting either one as a copy loses it.
-    const QString echt_a = QFileInfo(pfad_a).canonicalFilePath();
-    if (!echt_a.isEmpty() && echt_a == QFileInfo(pfad_b).canonicalFilePath()) return false;
+    // A link, a hard link or the file reached through a folder mounted twice
+    // is the file itself and no copy of it: deleting either one as a copy loses it.
+    const auto ich_a = platform::datei_identitaet(pfad_a);
+    if (ich_a && ich_a == platform::datei_identitaet(pfad_b)) return false;
     try {
         qint64 ga = 0;
         if (groesse_a) {

@@ -20,9 +20,9 @@ QString _sha256(const QString& pfad);
 std::optional<QString> _sha256(const QString& pfad, const Abbruch& abbruch);
 
 // Same content? The first file's size and digest are taken as given when
-// present (the first file is then not touched); the second file is always
+// present (the first file is then not read); the second file is always
 // measured and hashed afresh. Any file-system failure answers no, and so do
-// two paths that lead to one file (through a link): it is no copy of itself.
+// two paths that lead to one file (a link, a hard link, a folder reached twice): it is no copy of itself.
 bool _gleich(const QString& pfad_a, const QString& pfad_b, std::optional<qint64> groesse_a = std::nullopt,
              const std::optional<QString>& sha_a = std::nullopt);
 

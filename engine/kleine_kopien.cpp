@@ -37,7 +37,9 @@ QSet<qint64> kleine_kopien(const Gruppe& g, double anteil, int tage, double tole
 
     for (qsizetype i = 1; i < g.dateien.size(); ++i) {
         const GruppenDatei& f = g.dateien[i];
-        if (nutzbar(f.sha256) && behalten.contains(*f.sha256)) {
+        // Another path of a file that stays (a hard link, a folder reached
+        // twice) is that file: the group does not flag it as a copy.
+        if (nutzbar(f.sha256) && behalten.contains(*f.sha256) && f.kopie) {
             weg.insert(f.id);
             continue;
         }

@@ -1,11 +1,14 @@
 #include "engine/kopien.h"
 
-#include <algorithm>
+#include <QPair>
+
+#include <optional>
 #include <utility>
 
 #include "engine/abfragen_intern.h"
 #include "engine/datensaetze.h"
 #include "engine/katalog.h"
+#include "platform/dateiinfo.h"
 
 namespace zv::index {
 
@@ -16,24 +19,43 @@ namespace zv::index {
 QHash<qint64, QString> kopien(Verbindung& con) {
     // A digest counts once two taking-part rows share it; the database counts.
     Abfrage a = con.abfrage(
-        "SELECT id, sha256, status FROM files WHERE status IN ('neu','einsortiert') "
+        "SELECT id, path, sha256, status FROM files WHERE status IN ('neu','einsortiert') "
         "AND " DIGEST " AND sha256 IN ("
         "SELECT sha256 FROM files WHERE status IN ('neu','einsortiert') "
         "AND " DIGEST " GROUP BY sha256 HAVING COUNT(*) > 1)");
     struct Zeile {
         qint64 id;
+        QString path;
         bool neu;
+        std::optional<platform::DateiIdentitaet> ich;
     };
     QHash<QString, QList<Zeile>> nach_sha;
     while (a.naechste())
-        nach_sha[a.text("sha256")].append({a.ganz("id"), a.text("status") == STATUS_NEU});
+        nach_sha[a.text("sha256")].append({a.ganz("id"), a.text("path"), a.text("status") == STATUS_NEU, std::nullopt});
 
     QHash<qint64, QString> karte;
-    for (const QList<Zeile>& gruppe : std::as_const(nach_sha)) {
-        const bool sortiert = std::any_of(gruppe.begin(), gruppe.end(), [](const Zeile& z) { return !z.neu; });
-        const QString wert = sortiert ? KOPIE_SORTIERT : KOPIE_DOPPELT;
-        for (const Zeile& z : gruppe)
-            if (z.neu) karte.insert(z.id, wert);
+    for (QList<Zeile>& gruppe : nach_sha) {
+        // Two rows of one file (a hard link, a folder registered twice) are no
+        // copies of each other: only another file with the same bytes counts.
+        struct Zahl {
+            int neu = 0, sortiert = 0;
+        };
+        Zahl alle;
+        QHash<QPair<quint64, quint64>, Zahl> je_datei;
+        const auto schluessel = [](const Zeile& z) { return qMakePair(z.ich->geraet, z.ich->knoten); };
+        for (Zeile& z : gruppe) {
+            z.ich = platform::datei_identitaet(z.path);
+            (z.neu ? alle.neu : alle.sortiert)++;
+            if (z.ich) (z.neu ? je_datei[schluessel(z)].neu : je_datei[schluessel(z)].sortiert)++;
+        }
+        for (const Zeile& z : gruppe) {
+            if (!z.neu) continue;
+            const Zahl selbst = z.ich ? je_datei.value(schluessel(z)) : Zahl{1, 0};
+            if (alle.sortiert > selbst.sortiert)
+                karte.insert(z.id, KOPIE_SORTIERT);
+            else if (alle.neu > selbst.neu)
+                karte.insert(z.id, KOPIE_DOPPELT);
+        }
     }
     return karte;
 }

@@ -15,7 +15,8 @@ inline const QString KOPIE_DOPPELT = QStringLiteral("doppelt");
 
 // File id -> "sortiert" (the same bytes already lie in the target) or
 // "doppelt" (copies only among unsorted files), for files with status "neu"
-// only. Built from the stored digests alone; reads, never writes.
+// only. Built from the stored digests; two paths of one file (a hard link, a
+// folder reached twice) are no copies of each other. Reads, never writes.
 QHash<qint64, QString> kopien(Verbindung& con);
 
 // File id -> stored SHA-256 of the ids, read in runs of at most 500 ids. An id

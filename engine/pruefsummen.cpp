@@ -25,12 +25,20 @@ struct Auftrag {
     QString path;
 };
 
+// A job's result: the value to store (empty: nothing) and, for a real value,
+// the size and time the file had once it was read.
+struct Wert {
+    QString text;
+    qint64 size = 0;
+    double mtime = 0;
+};
+
 // A fixed number of threads working through jobs 0 … n-1; results are taken
 // in job order. Destroying the pool hands out no further job and joins every
 // thread, so no worker outlives the pass, also when the pass ends by an error.
 class Pool {
 public:
-    Pool(int threads, qsizetype n, std::function<QString(qsizetype)> job)
+    Pool(int threads, qsizetype n, std::function<Wert(qsizetype)> job)
         : job_(std::move(job)), werte_(static_cast<std::size_t>(n)), fertig_(static_cast<std::size_t>(n), 0), n_(n) {
         qt_hauptthread_festlegen();
         threads_.reserve(static_cast<std::size_t>(threads));
@@ -62,7 +70,7 @@ public:
     Pool& operator=(const Pool&) = delete;
     ~Pool() { anhalten(); }
 
-    QString ergebnis(qsizetype i) {
+    Wert ergebnis(qsizetype i) {
         std::unique_lock sperre(m_);
         cv_.wait(sperre, [&] { return fertig_[static_cast<std::size_t>(i)] != 0 || kaputt_; });
         if (fertig_[static_cast<std::size_t>(i)] == 0)
@@ -76,7 +84,7 @@ private:
             if (stopp_.load()) return;
             const qsizetype i = naechster_.fetch_add(1);
             if (i >= n_) return;
-            QString wert = job_(i);
+            Wert wert = job_(i);
             {
                 std::lock_guard sperre(m_);
                 werte_[static_cast<std::size_t>(i)] = std::move(wert);
@@ -92,10 +100,10 @@ private:
             if (t.joinable()) t.join();
     }
 
-    std::function<QString(qsizetype)> job_;
+    std::function<Wert(qsizetype)> job_;
     std::mutex m_;
     std::condition_variable cv_;
-    std::vector<QString> werte_;
+    std::vector<Wert> werte_;
     std::vector<char> fertig_;
     const qsizetype n_;
     std::atomic<qsizetype> naechster_{0};
@@ -108,18 +116,25 @@ using Rechnung = std::function<std::optional<QString>(const QString& pfad, const
 
 // One file: its value, "-" when it exists and the computation failed, or
 // empty when nothing is to be stored (cancelled, cut short, file missing).
-QString eins(const Auftrag& auftrag, const Rechnung& rechnung, const Abbruch& abbruch) noexcept {
+Wert eins(const Auftrag& auftrag, const Rechnung& rechnung, const Abbruch& abbruch) noexcept {
     if (abbruch.gesetzt()) return {};
     try {
+        QString text;
         try {
-            return rechnung(auftrag.path, abbruch).value_or(QString());
+            text = rechnung(auftrag.path, abbruch).value_or(QString());
         } catch (...) {
             // An offline source is no damage: leave the file to a pass that can see it.
             if (!platform::datei_info(auftrag.path)) return {};
-            return _FEHLGESCHLAGEN;
+            return {_FEHLGESCHLAGEN};
         }
+        if (text.isEmpty()) return {};
+        // Measured after the read: the value is kept only while the row still
+        // describes this file (an edit or turn meanwhile changes size or time).
+        const auto info = platform::datei_info(auftrag.path);
+        if (!info || !info->ist_datei) return {};
+        return {text, info->size, info->mtime};
     } catch (...) {
-        return _FEHLGESCHLAGEN;
+        return {_FEHLGESCHLAGEN};
     }
 }
 
@@ -132,7 +147,8 @@ QList<Auftrag> auswahl(Verbindung& con, const char* sql) {
 
 struct Durchgang {
     QList<Auftrag> liste;
-    const char* update;
+    const char* update;       // a failure, where the row has no value yet
+    const char* update_wert;  // a value, where the row also still has the file's size and time
     QString text;
     Rechnung rechnung;
 };
@@ -142,13 +158,18 @@ void durchlaufen(Verbindung& con, const Durchgang& d, const Fortschritt& fortsch
     const qsizetype n = d.liste.size();
     if (n == 0) return;
     Pool pool(threads, n, [&](qsizetype i) { return eins(d.liste[i], d.rechnung, abbruch); });
-    std::vector<std::pair<qint64, QString>> offen;
+    std::vector<std::pair<qint64, Wert>> offen;
     for (qsizetype i = 1; i <= n; ++i) {
-        QString wert = pool.ergebnis(i - 1);
-        if (!wert.isEmpty()) offen.emplace_back(d.liste[i - 1].id, std::move(wert));
+        Wert wert = pool.ergebnis(i - 1);
+        if (!wert.text.isEmpty()) offen.emplace_back(d.liste[i - 1].id, std::move(wert));
         if (i % BATCH == 0 || i == n) {
             // The write lock is taken only here, after the batch's files were read.
-            for (const auto& [id, w] : offen) con.ausfuehren(d.update, {w, id});
+            for (const auto& [id, w] : offen) {
+                if (w.text == _FEHLGESCHLAGEN)
+                    con.ausfuehren(d.update, {w.text, id});
+                else
+                    con.ausfuehren(d.update_wert, {w.text, id, w.size, w.mtime});
+            }
             con.commit();
             offen.clear();
             if (fortschritt) fortschritt(d.text, i, n);
@@ -173,9 +194,12 @@ bool _pruefsummen(const Fortschritt& fortschritt, Abbruch* abbruch, int threads,
 
     Verbindung con = connect();
     const Durchgang durchgaenge[] = {
-        {auswahl(con, _AUSWAHL_SHA256), "UPDATE files SET sha256=? WHERE id=?", sprache::t(QStringLiteral("Prüfsummen")),
-         rechner.sha256},
-        {auswahl(con, _AUSWAHL_PHASH), "UPDATE files SET phash=? WHERE id=?", sprache::t(QStringLiteral("Bildabdrücke")),
+        {auswahl(con, _AUSWAHL_SHA256), "UPDATE files SET sha256=? WHERE id=? AND sha256 IS NULL",
+         "UPDATE files SET sha256=? WHERE id=? AND sha256 IS NULL AND size=? AND abs(mtime-?)<=1e-6",
+         sprache::t(QStringLiteral("Prüfsummen")), rechner.sha256},
+        {auswahl(con, _AUSWAHL_PHASH), "UPDATE files SET phash=? WHERE id=? AND phash IS NULL",
+         "UPDATE files SET phash=? WHERE id=? AND phash IS NULL AND size=? AND abs(mtime-?)<=1e-6",
+         sprache::t(QStringLiteral("Bildabdrücke")),
          [&](const QString& pfad, const Abbruch&) -> std::optional<QString> { return rechner.phash(pfad); }},
     };
     for (const Durchgang& d : durchgaenge) {

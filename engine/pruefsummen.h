@@ -16,7 +16,8 @@ namespace zv::index {
 // file of a pass and after its last one, each right after that point's commit;
 // a pass with nothing to do reports nothing. Results are written only at those
 // points, each batch in one short transaction, so no write lock is held while
-// files are read. A missing file, a file cut short by the cancel flag and a job
+// files are read. A value is stored only where the row has none yet and still
+// has the size and time the file had after it was read. A missing file, a file cut short by the cancel flag and a job
 // skipped because the flag was set stay empty for a later pass; "-" marks a
 // file that exists and failed. The flag (a private one when absent) is read as
 // each job starts, between the blocks of a digest and between the two passes;

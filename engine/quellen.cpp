@@ -1,5 +1,6 @@
 #include "engine/quellen.h"
 
+#include "engine/einstellungen.h"
 #include "engine/katalog.h"
 #include "platform/pfad.h"
 
@@ -27,6 +28,12 @@ void quelle_hinzufuegen(Verbindung& con, const QString& pfad, bool rekursiv) {
 }
 
 void quelle_entfernen(Verbindung& con, qint64 sid) {
+    // Files already sorted into the target root (and their deletion marks)
+    // stay catalogued: the user is told to remove a source after sorting.
+    QString wurzel = pfad::falten(pfad::normalisieren(ziel_wurzel(con)));
+    if (!wurzel.endsWith(pfad::TRENNER)) wurzel += pfad::TRENNER;
+    con.ausfuehren("UPDATE files SET source_id = NULL WHERE source_id = ? AND instr(falten(path), ?) = 1",
+                   {sid, wurzel});
     con.ausfuehren("DELETE FROM files WHERE source_id = ?", {sid});
     con.ausfuehren("DELETE FROM sources WHERE id = ?", {sid});
     con.commit();

@@ -22,8 +22,9 @@ QHash<qint64, qint64> dateien_je_quelle(Verbindung& con);
 // path (exact text) is left as it is.
 void quelle_hinzufuegen(Verbindung& con, const QString& pfad, bool rekursiv = true);
 
-// Forgets the source and every catalogue row that carries its id, and commits.
-// Files on disk are never touched.
+// Forgets the source and the catalogue rows that carry its id, and commits.
+// Rows inside the target root stay, without a source. Files on disk are never
+// touched.
 void quelle_entfernen(Verbindung& con, qint64 sid);
 
 }  // namespace zv::index

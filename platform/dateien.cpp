@@ -137,17 +137,21 @@ int loeschen(const QString& pfad) {
     return ::unlink(nativ8(pfad).constData()) == 0 ? 0 : errno;
 }
 
-int neu_schreiben(const QString& pfad, const QByteArray& inhalt, const QString& wie) {
-    if (const auto r = vorher(Vorgang::neu_schreiben, pfad, wie)) return *r;
-    const QByteArray name = nativ8(pfad);
+int neu_schreiben(const QString& wie, const QByteArray& inhalt, QString& neu) {
+    neu.clear();
+    const QString ordner = pfad::eltern(wie);
+    QByteArray vorlage = nativ8(
+        pfad::verbinden(ordner, QStringLiteral(".") + pfad::basisname(wie) + QStringLiteral(".zv-drehen-XXXXXX")));
+    if (const auto r = vorher(Vorgang::neu_schreiben, QFile::decodeName(vorlage), wie)) return *r;
     struct stat st {};
     if (::stat(nativ8(wie).constData(), &st) != 0) return errno;
-    struct stat da {};
-    if (::lstat(name.constData(), &da) == 0) {
-        if (S_ISDIR(da.st_mode)) return EISDIR;
-        if (::unlink(name.constData()) != 0) return errno;
+    // Created exclusively under a name nobody else holds: whatever carries
+    // some other name (a photo of the user's, a link) is never touched.
+    Fd datei{::mkostemp(vorlage.data(), O_CLOEXEC)};
+    if (datei.fd < 0 && errno == ENAMETOOLONG) {
+        vorlage = nativ8(pfad::verbinden(ordner, QStringLiteral(".zv-drehen-XXXXXX")));
+        datei.fd = ::mkostemp(vorlage.data(), O_CLOEXEC);
     }
-    Fd datei{::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
     if (datei.fd < 0) return errno;
     int e = voll_schreiben(datei.fd, inhalt.constData(), static_cast<std::size_t>(inhalt.size()));
     if (!e) (void)!::fchown(datei.fd, st.st_uid, st.st_gid);  // only the owner's own ids may be allowed
@@ -155,8 +159,12 @@ int neu_schreiben(const QString& pfad, const QByteArray& inhalt, const QString& 
     if (!e && ::fsync(datei.fd) != 0) e = errno;
     if (::close(datei.fd) != 0 && !e) e = errno;
     datei.fd = -1;
-    if (e) ::unlink(name.constData());
-    return e;
+    if (e) {
+        ::unlink(vorlage.constData());
+        return e;
+    }
+    neu = QFile::decodeName(vorlage);
+    return 0;
 }
 
 int ersetzen(const QString& von, const QString& nach) {

@@ -21,7 +21,7 @@ enum class Vorgang {
     loeschen,        // a
     papierkorb,      // a
     warten,          // a pause between two attempts; a: milliseconds
-    neu_schreiben,   // a: the new file, b: the file whose owner and mode it takes
+    neu_schreiben,   // a: the new file's name pattern, b: the file beside which it goes
     ersetzen,        // a -> b, replacing b
     ordner_entfernen,  // a: an empty folder
 };
@@ -58,12 +58,12 @@ int kopieren(const QString& von, const QString& nach);
 // Removes a file (or a link, never what it points to).
 int loeschen(const QString& pfad);
 
-// Writes `inhalt` into a file created fresh at `pfad`, with the owner (as far
-// as allowed) and mode bits of the file `wie`, and flushes it to the disk.
-// Whatever lay at `pfad` that is no folder (a leftover, a link) is removed
-// first, so the content never goes through a link. On failure nothing stays
-// at `pfad`.
-int neu_schreiben(const QString& pfad, const QByteArray& inhalt, const QString& wie);
+// Writes `inhalt` into a hidden file of a fresh unique name beside the file
+// `wie`, with its owner (as far as allowed) and mode bits, flushes it to the
+// disk and puts its path into `neu`. The name is created exclusively, so
+// nothing that lies there already (a file of the user's, a link) is removed
+// or written through. On failure nothing stays behind and `neu` is empty.
+int neu_schreiben(const QString& wie, const QByteArray& inhalt, QString& neu);
 
 // Renames `von` to `nach`, replacing the file there: only for a fresh file
 // taking the place of the one it was made from (a rotation).

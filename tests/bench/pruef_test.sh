@@ -10,9 +10,12 @@ ffmpeg -loglevel error -f lavfi -i testsrc=size=640x480 -frames:v 1 "$tmp/q/bild
 cp "$tmp/q/bild.jpg" "$tmp/q/kopie.jpg"
 head -c 5000 /dev/urandom >"$tmp/q/kaputt.jpg"
 groesse=$(stat -c %s "$tmp/q/bild.jpg")
+# Rows as the scan leaves them: a value is kept only for the file its row describes.
+zeit() { stat -c %.9Y "$1"; }
 sqlite3 "$db" "INSERT INTO files(path,size,mtime,kind) VALUES
-  ('$tmp/q/bild.jpg',$groesse,0,'image'), ('$tmp/q/kopie.jpg',$groesse,0,'image'),
-  ('$tmp/q/kaputt.jpg',5000,0,'image')"
+  ('$tmp/q/bild.jpg',$groesse,$(zeit "$tmp/q/bild.jpg"),'image'),
+  ('$tmp/q/kopie.jpg',$groesse,$(zeit "$tmp/q/kopie.jpg"),'image'),
+  ('$tmp/q/kaputt.jpg',5000,$(zeit "$tmp/q/kaputt.jpg"),'image')"
 
 out=$("$bench" pruef --threads 2)
 echo "$out"

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <exiv2/exiv2.hpp>
@@ -174,6 +175,13 @@ protected:
         return a.ganz("n");
     }
 
+    // What lies in the pictures' folder besides the given names: leftovers.
+    QStringList reste(const QStringList& erwartet) {
+        QStringList da = QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& n : erwartet) da.removeAll(n);
+        return da;
+    }
+
     static struct stat status(const QString& pfad) {
         struct stat st {};
         ::stat(QFile::encodeName(pfad).constData(), &st);
@@ -216,7 +224,7 @@ TEST_F(Drehen, PngMitExifWirdGedrehtUndRueckgaengig) {
         for (int x = 0; x < 4; ++x) EXPECT_EQ(bild.pixel(1 - y, x), alt.pixel(x, y)) << x << "," << y;  // clockwise
     EXPECT_EQ(png_exif(nachher), exif);
 
-    EXPECT_FALSE(QFileInfo::exists(f.path + QStringLiteral(".drehen.tmp")));
+    EXPECT_EQ(reste({QStringLiteral("IMG_1.png")}), QStringList());
 
     const index::Datei r = zeile(f.id);
     EXPECT_EQ(r.width, 2);
@@ -299,11 +307,10 @@ TEST_F(Drehen, ZuruecknehmenOhneKatalogzeileDrehtNichts) {
 TEST_F(Drehen, EinFehlerBetrifftNurSeineDatei) {
     const QByteArray jpeg = test::jpeg(test::exif_segment(test::tiff_struktur(false, {{274, 1}})));
     const index::Datei a = anlegen(QStringLiteral("a.jpg"), jpeg);
-    const index::Datei b = anlegen(QStringLiteral("b.jpg"), jpeg);
+    const QByteArray kaputt = jpeg.left(jpeg.size() / 2);  // b cannot be turned
+    const index::Datei b = anlegen(QStringLiteral("b.jpg"), kaputt);
     const index::Datei c = anlegen(QStringLiteral("c.jpg"), jpeg);
     const index::Datei gif = anlegen(QStringLiteral("d.gif"), "GIF89a");
-    // Something that cannot be replaced lies where b's temporary file goes.
-    QDir().mkpath(b.path + QStringLiteral(".drehen.tmp/x"));
 
     QList<index::Datei> leer;
     EXPECT_EQ(index::drehen(*con, leer, 90).ok, 0);
@@ -320,7 +327,7 @@ TEST_F(Drehen, EinFehlerBetrifftNurSeineDatei) {
     ASSERT_EQ(e.fehler.size(), 2);
     EXPECT_TRUE(e.fehler[0].startsWith(QStringLiteral("b.jpg: "))) << e.fehler[0].toStdString();
     EXPECT_EQ(e.fehler[1], QStringLiteral("d.gif: ") + NICHT_DREHBAR);
-    EXPECT_EQ(test::datei_lesen(b.path), jpeg);
+    EXPECT_EQ(test::datei_lesen(b.path), kaputt);
     EXPECT_EQ(zeile(b.id).sha256, QStringLiteral("abc"));
     EXPECT_EQ(liste[1].sha256, QStringLiteral("abc"));
     EXPECT_TRUE(QFileInfo::exists(index::thumb_pfad(b)));
@@ -417,7 +424,7 @@ TEST_F(Drehen, TiffMitBildImUnterverzeichnisWirdAbgelehnt) {
     ASSERT_EQ(e.fehler.size(), 1);
     EXPECT_TRUE(e.fehler[0].startsWith(QStringLiteral("wie_dng.tif: Mehrseitige"))) << e.fehler[0].toStdString();
     EXPECT_EQ(test::datei_lesen(t.path), roh);
-    EXPECT_FALSE(QFileInfo::exists(t.path + QStringLiteral(".drehen.tmp")));
+    EXPECT_EQ(reste({QStringLiteral("wie_dng.tif")}), QStringList());
 }
 
 TEST_F(Drehen, CmykTiffWirdAbgelehnt) {
@@ -430,6 +437,36 @@ TEST_F(Drehen, CmykTiffWirdAbgelehnt) {
     EXPECT_EQ(e.ok, 0);
     EXPECT_EQ(e.fehler.size(), 1);
     EXPECT_EQ(test::datei_lesen(t.path), roh);
+}
+
+TEST_F(Drehen, TiffMitFreiemAlphaWirdAbgelehnt) {
+    // Random colours under random partial transparency. Qt writes an ARGB32
+    // picture with an unassociated alpha but reads every alpha premultiplied:
+    // a turn and its undo would change the colours of such a file. A
+    // premultiplied TIFF turns and back without a change.
+    QImage bild(40, 40, QImage::Format_ARGB32);
+    QRandomGenerator rng(11);
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            bild.setPixel(x, y, qRgba(rng.bounded(256), rng.bounded(256), rng.bounded(256), rng.bounded(256)));
+    const index::Datei frei = anlegen(QStringLiteral("frei.tif"), kodiert(bild, "tiff"));
+    const QByteArray vorher = test::datei_lesen(frei.path);
+    QList<index::Datei> liste{frei};
+    const index::Ergebnis e = index::drehen(*con, liste, 90);
+    EXPECT_EQ(e.ok, 0);
+    EXPECT_EQ(e.fehler,
+              QStringList{QStringLiteral("frei.tif: TIFF in diesem Farbmodell lässt sich nicht verlustfrei drehen")});
+    EXPECT_EQ(test::datei_lesen(frei.path), vorher);
+
+    const QString vor = ordner + QStringLiteral("/vor.tif");
+    test::datei_schreiben(vor, kodiert(bild.convertToFormat(QImage::Format_ARGB32_Premultiplied), "tiff"));
+    const QImage soll(vor);
+    index::_datei_drehen(vor, 90);
+    index::_datei_drehen(vor, 270);
+    const QImage ist(vor);
+    ASSERT_EQ(ist.size(), soll.size());
+    for (int y = 0; y < soll.height(); ++y)
+        for (int x = 0; x < soll.width(); ++x) ASSERT_EQ(ist.pixelColor(x, y), soll.pixelColor(x, y)) << x << "," << y;
 }
 
 TEST_F(Drehen, TiffBehaeltXmpUndIptc) {
@@ -522,13 +559,17 @@ TEST_F(Drehen, DurchsichtigkeitGehtNieVerloren) {
     EXPECT_EQ(e.fehler.size(), 1);
     EXPECT_EQ(test::datei_lesen(f.path), bmp);
 
-    // Formats that keep alpha still turn, and four turns give the same pixels back.
+    // Formats that keep alpha still turn, and four turns give the same pixels
+    // back (a TIFF with its alpha premultiplied, the kind Qt reads).
     QImage durchsichtig = muster().convertToFormat(QImage::Format_ARGB32);
     durchsichtig.setPixel(1, 0, qRgba(200, 10, 20, 90));
     for (const char* fmt : {"png", "tiff"}) {
         SCOPED_TRACE(fmt);
         const QString pfad = ordner + QStringLiteral("/durchsichtig.") + QString::fromLatin1(fmt);
-        test::datei_schreiben(pfad, kodiert(durchsichtig, fmt));
+        test::datei_schreiben(pfad, kodiert(fmt == std::string_view("tiff")
+                                                ? durchsichtig.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                                : durchsichtig,
+                                            fmt));
         const QImage vorher(pfad);
         for (int k = 0; k < 4; ++k) ASSERT_NO_THROW(index::_datei_drehen(pfad, 90));
         EXPECT_EQ(QImage(pfad), vorher);
@@ -558,17 +599,25 @@ TEST_F(Drehen, HalbeDrehungUndLeereMasse) {
     EXPECT_EQ(zeile(f.id).size, jpeg.size() + 36);
 }
 
-TEST_F(Drehen, TemporaereDateiEntstehtNeuNieUeberEinenLink) {
+TEST_F(Drehen, TemporaereDateiEntstehtNeuNieUeberEtwasVorhandenes) {
+    // A photo of the user's and a link may carry any name, also one a
+    // temporary file once had: each stays as it is, and nothing is left behind.
     const QByteArray jpeg = test::jpeg({});
     const index::Datei f = anlegen(QStringLiteral("l.jpg"), jpeg);
     const QString opfer = tmp.path() + QStringLiteral("/opfer.txt");
     test::datei_schreiben(opfer, "bleibt");
-    ASSERT_TRUE(QFile::link(opfer, f.path + QStringLiteral(".drehen.tmp")));
+    const QString eigenes = f.path + QStringLiteral(".drehen.tmp");
+    test::datei_schreiben(eigenes, "ein Foto");
+    const QString link = ordner + QStringLiteral("/.l.jpg.drehen.tmp");
+    ASSERT_TRUE(QFile::link(opfer, link));
     index::_datei_drehen(f.path, 90);
     EXPECT_EQ(test::datei_lesen(opfer), QByteArray("bleibt"));
+    EXPECT_EQ(test::datei_lesen(eigenes), QByteArray("ein Foto"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(test::datei_lesen(f.path), index::_jpeg_drehen(jpeg, 90));
     EXPECT_FALSE(QFileInfo(f.path).isSymLink());
-    EXPECT_FALSE(QFileInfo::exists(f.path + QStringLiteral(".drehen.tmp")));
+    EXPECT_EQ(reste({QStringLiteral("l.jpg"), QStringLiteral("l.jpg.drehen.tmp"), QStringLiteral(".l.jpg.drehen.tmp")}),
+              QStringList());
 }
 
 // Every disk step of a turn passes the file seam: a step that fails leaves
@@ -580,7 +629,7 @@ TEST_F(Drehen, FehlschlagenderSchrittLaesstDieDateiWieSieWar) {
         int fehler;
         const char* text;
     } faelle[] = {
-        {platform::Vorgang::neu_schreiben, ENOSPC, ".drehen.tmp"},
+        {platform::Vorgang::neu_schreiben, ENOSPC, ".jpg"},
         {platform::Vorgang::ersetzen, EBUSY, ".jpg"},
     };
     int n = 0;
@@ -603,7 +652,9 @@ TEST_F(Drehen, FehlschlagenderSchrittLaesstDieDateiWieSieWar) {
             << e.fehler[0].toStdString();
         EXPECT_TRUE(e.fehler[0].endsWith(QString::fromUtf8(fall.text))) << e.fehler[0].toStdString();
         EXPECT_EQ(test::datei_lesen(f.path), jpeg);
-        EXPECT_FALSE(QFileInfo::exists(f.path + QStringLiteral(".drehen.tmp")));
+        EXPECT_EQ(QDir(ordner).entryList({QStringLiteral(".") + pfad::basisname(f.path) + u'*'},
+                                         QDir::AllEntries | QDir::Hidden),
+                  QStringList());
         EXPECT_EQ(zeile(f.id).sha256, QStringLiteral("abc"));
         EXPECT_EQ(log_zeilen(), 0);
         EXPECT_FALSE(con->in_transaktion());

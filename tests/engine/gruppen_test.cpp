@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <random>
 #include <set>
@@ -14,6 +16,7 @@
 #include "engine/gruppen_intern.h"
 #include "engine/identitaet_intern.h"
 #include "engine/katalog.h"
+#include "platform/dateiinfo.h"
 #include "platform/pfad.h"
 #include "tests/hilfen/katalogzeile.h"
 #include "tests/hilfen/umgebung.h"
@@ -153,14 +156,18 @@ TEST_F(Gruppen, ReihenfolgeDerGruppen) {
               "E0 e3.jpg,e4.jpg* | E0 e1.jpg,e2.jpg* | S2 u1.jpg,s1.jpg,s2.jpg,u2.jpg | S0 w1.jpg,w2.jpg | S0 t1.jpg,t2.jpg");
 }
 
-TEST_F(Gruppen, KaputterAbdruckIstEinFehler) {
+TEST_F(Gruppen, KaputterAbdruckZaehltWieKeiner) {
+    // A stored hash that is no hash must not stop the grouping: the row takes
+    // part by its checksum only.
     for (const char* h : {"00000000000000zz", "000000000000000", "0000000000000000 "}) {
         SCOPED_TRACE(h);
         con.ausfuehren("DELETE FROM files");
-        test::zeile_einfuegen(con, zeile(QStringLiteral("/f/a.jpg"), 1, std::nullopt, hex(0)));
+        test::zeile_einfuegen(con, zeile(QStringLiteral("/f/a.jpg"), 1, QString(64, u'a'), hex(0)));
         test::zeile_einfuegen(con, zeile(QStringLiteral("/f/b.jpg"), 1, std::nullopt, QString::fromUtf8(h)));
+        test::zeile_einfuegen(con, zeile(QStringLiteral("/f/c.jpg"), 1, QString(64, u'a'), QString::fromUtf8(h)));
+        test::zeile_einfuegen(con, zeile(QStringLiteral("/f/d.jpg"), 1, std::nullopt, hex(1)));
         con.commit();
-        EXPECT_THROW(index::gruppen(con), UngueltigFehler);
+        EXPECT_EQ(beschreiben(index::gruppen(con)), "S1 a.jpg,c.jpg*,d.jpg");
     }
     EXPECT_EQ(index::_hash_wert(QStringLiteral("FFffFFff00000001")), 0xffffffff00000001ull);
 }
@@ -171,11 +178,13 @@ protected:
         Gruppen::SetUp();
         wurzel = tmp.path() + QStringLiteral("/Bilder");
     }
-    // A real file; the row carries the catalogued size, which may differ from it.
+    // A real file with its time; the row carries the catalogued size, which may differ from it.
     qint64 datei(const QString& rel, const QByteArray& inhalt, qint64 size, std::optional<QString> sha = std::nullopt) {
         const QString pfad = wurzel + u'/' + rel;
         test::datei_schreiben(pfad, inhalt);
-        return test::zeile_einfuegen(con, zeile(pfad, size, sha));
+        index::Datei d = zeile(pfad, size, sha);
+        d.mtime = platform::datei_info(pfad)->mtime;
+        return test::zeile_einfuegen(con, d);
     }
     QString wurzel;
 };
@@ -211,11 +220,13 @@ TEST_F(OrdnerGruppen, OhneOrdnerWirdNichtsBerechnet) {
 
 TEST_F(OrdnerGruppen, VerschwundeneDateiWirdBeimNaechstenMalNachgeholt) {
     datei("Fotos/a.jpg", "gleich", 6);
-    const qint64 weg = test::zeile_einfuegen(con, zeile(wurzel + "/Fotos/b.jpg", 6, QStringLiteral("-")));
+    const QString b = wurzel + "/Fotos/b.jpg", fort = wurzel + "/b.fort";
+    const qint64 weg = datei("Fotos/b.jpg", "gleich", 6, QStringLiteral("-"));
     con.commit();
+    ASSERT_TRUE(QFile::rename(b, fort));  // offline for a while, same time when it returns
     EXPECT_EQ(beschreiben(index::gruppen(con, QStringLiteral("image"), 6, wurzel)), "");
     EXPECT_EQ(sha_von(weg), QStringLiteral("-"));
-    test::datei_schreiben(wurzel + "/Fotos/b.jpg", "gleich");
+    ASSERT_TRUE(QFile::rename(fort, b));
     EXPECT_EQ(beschreiben(index::gruppen(con, QStringLiteral("image"), 6, wurzel)), "E0 a.jpg,b.jpg*");
     EXPECT_EQ(sha_von(weg), index::_sha256(wurzel + "/Fotos/a.jpg"));
 }
@@ -224,7 +235,7 @@ TEST_F(OrdnerGruppen, HoechstensDreitausendPruefsummenJeAufruf) {
     // 3001 candidates of one size; only the last two hold the same bytes.
     qint64 letzte = 0;
     for (int i = 0; i < 3001; ++i) {
-        const QByteArray inhalt = i >= 2999 ? QByteArray("doppelt") : QByteArray::number(i);
+        const QByteArray inhalt = (i >= 2999 ? QByteArray("doppelt") : QByteArray::number(i)).rightJustified(9, '0');
         letzte = datei(QStringLiteral("Viele/%1.jpg").arg(i, 4, 10, QChar(u'0')), inhalt, 9);
     }
     con.commit();
@@ -237,16 +248,23 @@ TEST_F(OrdnerGruppen, HoechstensDreitausendPruefsummenJeAufruf) {
 TEST_F(OrdnerGruppen, KeineSchreibsperreWaehrendDateienGelesenWerden) {
     datei("Fotos/a.jpg", "gleich", 6);
     datei("Fotos/b.jpg", "gleich", 6);
-    // The last candidate is a pipe: reading it waits until this test writes to it.
+    // The last candidate is read from a pipe: reading it waits until this test writes to it.
     const QString rohr = wurzel + "/Fotos/c.jpg";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(rohr).constData(), 0600), 0);
-    test::zeile_einfuegen(con, zeile(rohr, 6));
+    datei("Fotos/c.jpg", "gleich", 6);
     con.commit();
+    int ende[2];
+    ASSERT_EQ(::pipe2(ende, O_CLOEXEC), 0);
+    std::atomic<bool> geoeffnet{false};
+    platform::LeseEingriffSetzen eingriff([&](const QString& pfad) -> std::optional<int> {
+        if (pfad != rohr) return std::nullopt;
+        geoeffnet = true;
+        return ende[0];
+    });
 
     bool frei = false;
     std::thread schreiber([&] {
-        const int fd = ::open(QFile::encodeName(rohr).constData(), O_WRONLY);
-        if (fd < 0) return;
+        const int fd = ende[1];
+        while (!geoeffnet) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         // The other digests are computed by now; the catalogue must still take a writer.
         try {
             index::Verbindung andere(index::DB_PFAD);
@@ -260,12 +278,41 @@ TEST_F(OrdnerGruppen, KeineSchreibsperreWaehrendDateienGelesenWerden) {
         ::close(fd);
     });
     const QString ergebnis = beschreiben(index::gruppen(con, QStringLiteral("image"), 6, wurzel));
-    // Should the pipe never have been opened, let the writer go.
-    const int fd = ::open(QFile::encodeName(rohr).constData(), O_RDONLY | O_NONBLOCK);
+    // Should the pipe never have been read, let the writer go.
+    geoeffnet = true;
     schreiber.join();
-    if (fd >= 0) ::close(fd);
     EXPECT_TRUE(frei);
     EXPECT_EQ(ergebnis, "E0 a.jpg,b.jpg*,c.jpg*");
+}
+
+// A file edited, or catalogued anew, while its missing checksum is computed
+// keeps none, and a checksum another writer stored meanwhile stays.
+TEST_F(OrdnerGruppen, PruefsummeNurFuerDieDateiDieDieZeileNochBeschreibt) {
+    const qint64 a = datei("Fotos/a.jpg", "gleich", 6);
+    const qint64 b = datei("Fotos/b.jpg", "gleich", 6);
+    const qint64 bearbeitet = datei("Fotos/bearbeitet.jpg", "gleich", 6);
+    const qint64 erfasst = datei("Fotos/erfasst.jpg", "gleich", 6);
+    const qint64 schon = datei("Fotos/schon.jpg", "gleich", 6);
+    con.commit();
+    const auto anders = [](const char* sql, qint64 id) {
+        index::Verbindung andere(index::DB_PFAD);
+        andere.ausfuehren(sql, {id});
+        andere.commit();
+    };
+    platform::LeseEingriffSetzen eingriff([&](const QString& pfad) -> std::optional<int> {
+        const QString name = pfad::basisname(pfad);
+        if (name == u"bearbeitet.jpg") test::datei_schreiben(pfad, "anders");  // same size, another time
+        if (name == u"erfasst.jpg") anders("UPDATE files SET mtime=mtime+5 WHERE id=?", erfasst);
+        if (name == u"schon.jpg") anders("UPDATE files SET sha256='anders' WHERE id=?", schon);
+        return std::nullopt;
+    });
+    EXPECT_EQ(beschreiben(index::gruppen(con, QStringLiteral("image"), 6, wurzel)), "E0 a.jpg,b.jpg*");
+    const QString sha = index::_sha256(wurzel + "/Fotos/a.jpg");
+    EXPECT_EQ(sha_von(a), sha);
+    EXPECT_EQ(sha_von(b), sha);
+    EXPECT_EQ(sha_von(bearbeitet), std::nullopt);
+    EXPECT_EQ(sha_von(erfasst), std::nullopt);
+    EXPECT_EQ(sha_von(schon), QStringLiteral("anders"));
 }
 
 TEST_F(OrdnerGruppen, GescheiterterCommitHaeltKeineSperre) {

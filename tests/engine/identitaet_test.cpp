@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "engine/fehler.h"
 #include "engine/identitaet_intern.h"
 #include "tests/hilfen/umgebung.h"
@@ -48,6 +50,8 @@ TEST_F(Identitaet, GleichVergleichtGroesseDannInhalt) {
     test::datei_schreiben(p("leer1"), QByteArray());
     test::datei_schreiben(p("leer2"), QByteArray());
     QDir().mkpath(p("ordner"));
+    ASSERT_EQ(::link(QFile::encodeName(p("a")).constData(), QFile::encodeName(p("hart")).constData()), 0);
+    ASSERT_TRUE(QFile::link(p("a"), p("weich")));
     const QString sha_a = index::_sha256(p("a"));
     const QString sha_c = index::_sha256(p("c"));
 
@@ -74,6 +78,11 @@ TEST_F(Identitaet, GleichVergleichtGroesseDannInhalt) {
         {"a", "b", 5, sha_a, false},
         {"a", "b", 6, sha_a.toUpper(), false},
         {"a", "b", 6, QString(), true},  // an empty digest counts as not given
+        // One file under two names is no copy of itself, even with its digest given.
+        {"a", "hart", std::nullopt, std::nullopt, false},
+        {"hart", "a", 6, sha_a, false},
+        {"weich", "a", std::nullopt, std::nullopt, false},
+        {"b", "hart", std::nullopt, std::nullopt, true},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(index::_gleich(p(f.a), p(f.b), f.groesse, f.sha), f.gleich)

@@ -25,6 +25,7 @@ TEST(KleineKopien, Faelle) {
         bool exakt;
         QList<index::GruppenDatei> dateien;
         QSet<qint64> erwartet;
+        QSet<qint64> zweiter_pfad = {};  // another path of a better file: the group flags it no copy
     };
     const index::GruppenDatei best = f(1, 4000, 3000, "2024-05-10T12:00:00", S1);
     const std::vector<Fall> faelle = {
@@ -68,12 +69,21 @@ TEST(KleineKopien, Faelle) {
         {"a copy of a proposed reduced copy is tested on its own", false,
          {best, f(2, 400, 300, "2024-05-10", S3), f(3, 400, 300, "2024-06-10", S3), f(4, 400, 300, "2024-05-11", S3)},
          {2, 4}},
+        {"another path of the best is the best itself", false,
+         {best, f(2, 4000, 3000, "2024-05-10T12:00:00", S1), f(3, 400, 300, "2024-05-10", S1)}, {3}, {2}},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         index::Gruppe g;
         g.exakt = fall.exakt;
         g.dateien = fall.dateien;
+        // The flags as the grouping sets them: the same bytes in a better member.
+        QSet<QString> gesehen;
+        for (index::GruppenDatei& d : g.dateien) {
+            if (!d.sha256 || d.sha256->isEmpty() || *d.sha256 == u"-") continue;
+            d.kopie = gesehen.contains(*d.sha256) && !fall.zweiter_pfad.contains(d.id);
+            gesehen.insert(*d.sha256);
+        }
         const QSet<qint64> weg = index::kleine_kopien(g);
         EXPECT_EQ(weg, fall.erwartet);
         if (!g.dateien.isEmpty()) {

@@ -260,6 +260,36 @@ TEST_F(Phash, RiesenmassImKopfNimmtKeineGigabytes) {
     EXPECT_LT(r.ru_maxrss / 1024, 1024) << "MB at the peak";
 }
 
+// Resident memory in MiB as /proc/self/status names it ("VmRSS", "VmHWM").
+qint64 speicher_mb(const char* feld) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& zeile : f.readAll().split('\n'))
+        if (zeile.startsWith(feld))
+            return zeile.mid(zeile.indexOf(':') + 1).trimmed().split(' ').first().toLongLong() / 1024;
+    return -1;
+}
+
+TEST_F(Phash, SpeicherFolgtDemBildNichtDerDatei) {
+    // A picture followed by a gigabyte of nothing (sparse: it costs no disk).
+    for (const char* endung : {".jpg", ".png"}) {
+        SCOPED_TRACE(endung);
+        const QString bild = speichern(test::szene(9, 320, 240), QStringLiteral("b") + endung);
+        const QString gross = p(QStringLiteral("gross") + endung);
+        ASSERT_TRUE(QFile::copy(bild, gross));
+        ASSERT_TRUE(QFile::resize(gross, qint64{1} << 30));
+        const QString soll = index::_phash(bild);
+        {
+            QFile zuruecksetzen(QStringLiteral("/proc/self/clear_refs"));  // the peak starts again from here
+            ASSERT_TRUE(zuruecksetzen.open(QIODevice::WriteOnly));
+            zuruecksetzen.write("5");
+        }
+        const qint64 vorher = speicher_mb("VmRSS");
+        EXPECT_EQ(index::_phash(gross), soll);
+        EXPECT_LT(speicher_mb("VmHWM") - vorher, 200) << "MiB at the peak";
+    }
+}
+
 TEST_F(Phash, KaputteDateienEndenMitFehler) {
     const QString gut = speichern(test::szene(31, 640, 480), QStringLiteral("gut.jpg"));
     const QByteArray jpeg = test::datei_lesen(gut);

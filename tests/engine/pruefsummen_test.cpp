@@ -1,8 +1,12 @@
 #include <QDir>
 #include <QRandomGenerator>
+#include <QSet>
+#include <QTransform>
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
@@ -16,6 +20,7 @@
 #include "engine/katalog.h"
 #include "engine/phash_intern.h"
 #include "engine/pruefsummen_intern.h"
+#include "platform/dateiinfo.h"
 #include "tests/hilfen/bilder.h"
 #include "tests/hilfen/umgebung.h"
 
@@ -48,10 +53,13 @@ protected:
 
     QString p(const QString& name) { return tmp.filePath(name); }
 
+    // A row as the scan leaves it: a file of that size is made where nothing lies yet.
     qint64 zeile(const QString& pfad, qint64 groesse, const char* art = "image", const char* status = "neu",
                  const QVariant& sha = {}, const QVariant& phash = {}) {
-        con->ausfuehren("INSERT INTO files(path, size, mtime, kind, status, sha256, phash) VALUES(?,?,0,?,?,?,?)",
-                        {pfad, groesse, QString::fromLatin1(art), QString::fromLatin1(status), sha, phash});
+        if (!QFileInfo::exists(pfad)) test::datei_schreiben(pfad, QByteArray(static_cast<int>(groesse), 'x'));
+        con->ausfuehren("INSERT INTO files(path, size, mtime, kind, status, sha256, phash) VALUES(?,?,?,?,?,?,?)",
+                        {pfad, groesse, platform::datei_info(pfad)->mtime, QString::fromLatin1(art),
+                         QString::fromLatin1(status), sha, phash});
         con->commit();
         return con->letzte_id();
     }
@@ -144,6 +152,8 @@ TEST_F(Pruefsummen, EchteWerteUndKaputteDateien) {
     };
     QList<qint64> ids;
     for (const auto& f : faelle) ids << zeile(f.pfad, groesse);
+    QDir(p("offline")).removeRecursively();
+    QFile::remove(p("fehlt.jpg"));
 
     EXPECT_TRUE(index::pruefsummen());
     for (qsizetype k = 0; k < ids.size(); ++k) {
@@ -163,6 +173,77 @@ TEST_F(Pruefsummen, EchteWerteUndKaputteDateien) {
     EXPECT_EQ(wert(ids[0], "sha256"), index::_sha256(bild));
     EXPECT_EQ(wert(ids[0], "sha256"), wert(ids[1], "sha256"));
     EXPECT_EQ(wert(ids[0], "phash"), index::_phash(bild));
+}
+
+// A catalogued path that is now a pipe or a link to a device is refused at
+// once: neither pass waits for a writer or reads a device without end.
+TEST_F(Pruefsummen, RohrUndGeraetBlockierenNicht) {
+    const QString rohr = p("rohr.jpg"), geraet = p("null.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(rohr).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), geraet));
+    const qint64 a = zeile(rohr, 100), b = zeile(geraet, 100);
+    EXPECT_TRUE(index::pruefsummen());
+    for (const qint64 id : {a, b}) {
+        EXPECT_EQ(wert(id, "sha256"), QStringLiteral("-")) << id;
+        EXPECT_EQ(wert(id, "phash"), QStringLiteral("-")) << id;
+    }
+}
+
+// A file turned or edited, or catalogued anew, while the pass reads it keeps
+// no value: only the file its row still describes gets a digest and a hash,
+// and a value another writer stored meanwhile stays.
+TEST_F(Pruefsummen, WertNurFuerDieDateiDieDieZeileNochBeschreibt) {
+    const QImage szene = test::szene(5, 320, 240);
+    const struct Fall {
+        const char* name;
+        std::function<void(const QString& pfad, qint64 id)> dabei;  // as the file is first opened
+        bool wert;
+        std::optional<QString> schon;
+    } faelle[] = {
+        {"unberuehrt", {}, true, std::nullopt},
+        {"gedreht",
+         [&](const QString& pfad, qint64) {
+             ASSERT_TRUE(szene.transformed(QTransform().rotate(90)).save(pfad, "JPG"));
+         },
+         false, std::nullopt},
+        {"neu erfasst",
+         [&](const QString&, qint64 id) {
+             index::Verbindung andere = index::connect();
+             andere.ausfuehren("UPDATE files SET mtime=mtime+5 WHERE id=?", {id});
+             andere.commit();
+         },
+         false, std::nullopt},
+        {"schon berechnet",
+         [&](const QString&, qint64 id) {
+             index::Verbindung andere = index::connect();
+             andere.ausfuehren("UPDATE files SET sha256='anders', phash='anders' WHERE id=?", {id});
+             andere.commit();
+         },
+         false, QStringLiteral("anders")},
+    };
+    QHash<QString, const Fall*> nach_pfad;
+    QHash<QString, qint64> ids;
+    for (const Fall& f : faelle) {
+        const QString pfad = p(QString::fromUtf8(f.name) + QStringLiteral(".jpg"));
+        ASSERT_TRUE(szene.save(pfad, "JPG"));  // every file of one size: both passes take them all
+        ids.insert(pfad, zeile(pfad, QFileInfo(pfad).size()));
+        nach_pfad.insert(pfad, &f);
+    }
+    QSet<QString> offen(nach_pfad.keyBegin(), nach_pfad.keyEnd());
+    platform::LeseEingriffSetzen eingriff([&](const QString& pfad) -> std::optional<int> {
+        std::lock_guard s(m);
+        if (offen.remove(pfad) && nach_pfad.value(pfad)->dabei) nach_pfad.value(pfad)->dabei(pfad, ids.value(pfad));
+        return std::nullopt;
+    });
+    EXPECT_TRUE(index::pruefsummen({}, nullptr, 1));
+
+    const QString pfad_heil = p("unberuehrt.jpg");
+    for (auto it = nach_pfad.cbegin(); it != nach_pfad.cend(); ++it) {
+        SCOPED_TRACE(it.value()->name);
+        const qint64 id = ids.value(it.key());
+        EXPECT_EQ(wert(id, "sha256"), it.value()->wert ? index::_sha256(pfad_heil) : it.value()->schon);
+        EXPECT_EQ(wert(id, "phash"), it.value()->wert ? index::_phash(pfad_heil) : it.value()->schon);
+    }
 }
 
 TEST_F(Pruefsummen, MeldetAlle25UndAmEndeJeweilsNachDemCommit) {
@@ -236,25 +317,34 @@ TEST_F(Pruefsummen, AbbruchVorherWaehrendUndNachDemLetztenBild) {
 }
 
 // Cancelling while a large file is hashed: the digest stops at the next block
-// and the row stays empty. A pipe stands in for the file so the test decides
-// when its bytes arrive.
+// and the row stays empty. A pipe is read in the file's place so the test
+// decides when its bytes arrive.
 TEST_F(Pruefsummen, AbbruchMittenInDerDateiLaesstSieLeer) {
-    const QString fifo = p("gross.mp4");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const qint64 rohr = zeile(fifo, 5, "video");
-    const qint64 danach = zeile(p("danach.mp4"), 5, "video");
+    const QString gross = p("gross.mp4");
+    const qint64 rohr = zeile(gross, 5, "video");
     test::datei_schreiben(p("danach.mp4"), "12345");
+    const qint64 danach = zeile(p("danach.mp4"), 5, "video");
+    int ende[2];
+    ASSERT_EQ(::pipe2(ende, O_CLOEXEC), 0);
+    platform::LeseEingriffSetzen eingriff(
+        [&](const QString& pfad) { return pfad == gross ? std::optional<int>(ende[0]) : std::nullopt; });
 
     Abbruch abbruch;
     // The reader stops early; the rest of the writing must fail quietly.
     const auto alt = std::signal(SIGPIPE, SIG_IGN);
     std::thread schreiber([&] {
-        std::ofstream aus(QFile::encodeName(fifo).constData(), std::ios::binary);
         const std::string block(1048576, 'x');
-        aus.write(block.data(), static_cast<std::streamsize>(block.size()));
-        aus.flush();
+        const auto schreiben = [&] {
+            for (std::size_t fertig = 0; fertig < block.size();) {
+                const ssize_t n = ::write(ende[1], block.data() + fertig, block.size() - fertig);
+                if (n <= 0) return;
+                fertig += static_cast<std::size_t>(n);
+            }
+        };
+        schreiben();
         abbruch.setzen();  // every byte after this one is read with the flag set
-        aus.write(block.data(), static_cast<std::streamsize>(block.size()));
+        schreiben();
+        ::close(ende[1]);
     });
     const bool fertig = index::pruefsummen({}, &abbruch, 1);
     schreiber.join();

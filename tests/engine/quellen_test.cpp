@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/einstellungen.h"
 #include "engine/katalog.h"
 #include "engine/quellen.h"
 #include "tests/hilfen/umgebung.h"
@@ -35,7 +36,8 @@ TEST_F(Quellen, ReihenfolgeOhneGrossKleinFuerAbisZ) {
     EXPECT_EQ(pfade(), (QStringList{"/_x:1", "/A:1", "/b:1", "/C:1", "/Ä:1"}));
 }
 
-TEST_F(Quellen, EntfernenVergisstAlleZeilenDerQuelleUndNurDie) {
+TEST_F(Quellen, EntfernenVergisstDieZeilenDerQuelleAusserImZiel) {
+    index::einstellung_setzen(con, QStringLiteral("ziel_wurzel"), QStringLiteral("/ziel"));
     index::quelle_hinzufuegen(con, QStringLiteral("/a"));
     index::quelle_hinzufuegen(con, QStringLiteral("/b"));
     const auto liste = index::quellen(con);
@@ -46,20 +48,24 @@ TEST_F(Quellen, EntfernenVergisstAlleZeilenDerQuelleUndNurDie) {
     con.ausfuehren(einfuegen, {a, QStringLiteral("/a/3.jpg"), QStringLiteral("loeschen")});
     con.ausfuehren(einfuegen, {b, QStringLiteral("/b/4.jpg"), QStringLiteral("neu")});
     con.ausfuehren(einfuegen, {QVariant(), QStringLiteral("/ziel/5.jpg"), QStringLiteral("einsortiert")});
+    con.ausfuehren(einfuegen, {a, QStringLiteral("/ZIEL/2020-01/6.jpg"), QStringLiteral("loeschen")});
+    con.ausfuehren(einfuegen, {a, QStringLiteral("/ziel2/7.jpg"), QStringLiteral("neu")});
     con.commit();
 
     // The source bar counts every row of a source, whatever its status.
     const QHash<qint64, qint64> zahl = index::dateien_je_quelle(con);
-    EXPECT_EQ(zahl, (QHash<qint64, qint64>{{a, 3}, {b, 1}}));
+    EXPECT_EQ(zahl, (QHash<qint64, qint64>{{a, 5}, {b, 1}}));
 
     index::quelle_entfernen(con, a);
     EXPECT_FALSE(con.in_transaktion());
     EXPECT_EQ(dateien(a), 0);
     EXPECT_EQ(dateien(b), 1);
-    EXPECT_EQ(dateien(-1), 0);
-    index::Abfrage ohne = con.abfrage("SELECT COUNT(*) AS n FROM files WHERE source_id IS NULL");
-    ASSERT_TRUE(ohne.naechste());
-    EXPECT_EQ(ohne.ganz("n"), 1);
+    // The rows inside the target root stay with their status, now without a source.
+    QStringList ohne;
+    index::Abfrage z = con.abfrage("SELECT path, status FROM files WHERE source_id IS NULL ORDER BY path");
+    while (z.naechste()) ohne << z.text("path") + u' ' + z.text("status");
+    EXPECT_EQ(ohne, (QStringList{"/ZIEL/2020-01/6.jpg loeschen", "/ziel/2020-01/2.jpg einsortiert",
+                                 "/ziel/5.jpg einsortiert"}));
     EXPECT_EQ(pfade(), (QStringList{"/b:1"}));
     EXPECT_EQ(index::dateien_je_quelle(con), (QHash<qint64, qint64>{{b, 1}}));
 

@@ -85,19 +85,27 @@ TEST_F(Dateien, NeuSchreibenErsetzenUndOrdnerEntfernen) {
     test::datei_schreiben(p("bild.png"), "alt");
     ::chmod(QFile::encodeName(p("bild.png")).constData(), 0604);
     test::datei_schreiben(p("opfer"), "bleibt");
-    ASSERT_TRUE(QFile::link(p("opfer"), p("neu.tmp")));  // a leftover link is removed, never written through
-    ASSERT_EQ(platform::neu_schreiben(p("neu.tmp"), "neu", p("bild.png")), 0);
+    test::datei_schreiben(p("bild.png.drehen.tmp"), "ein Foto");  // a name a fixed scheme might use: it stays
+    const auto reste = [&] {
+        return QDir(tmp.path())
+            .entryList({QStringLiteral(".bild.png.*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+    QString neu;
+    ASSERT_EQ(platform::neu_schreiben(p("bild.png"), "neu", neu), 0);
+    EXPECT_EQ(pfad::eltern(neu), tmp.path());
+    EXPECT_TRUE(pfad::basisname(neu).startsWith(QStringLiteral(".bild.png."))) << neu.toStdString();
     EXPECT_EQ(test::datei_lesen(p("opfer")), QByteArray("bleibt"));
-    EXPECT_EQ(lstat_von(p("neu.tmp")).st_mode, S_IFREG | 0604u);
-    EXPECT_EQ(platform::ersetzen(p("neu.tmp"), p("bild.png")), 0);
+    EXPECT_EQ(test::datei_lesen(p("bild.png.drehen.tmp")), QByteArray("ein Foto"));
+    EXPECT_EQ(lstat_von(neu).st_mode, S_IFREG | 0604u);
+    EXPECT_EQ(platform::ersetzen(neu, p("bild.png")), 0);
     EXPECT_EQ(test::datei_lesen(p("bild.png")), QByteArray("neu"));
-    EXPECT_FALSE(platform::vorhanden(p("neu.tmp")));
+    EXPECT_FALSE(platform::vorhanden(neu));
+    EXPECT_EQ(reste(), QStringList());
 
     QDir().mkpath(p("ordner/unter"));
-    EXPECT_EQ(platform::neu_schreiben(p("ordner"), "x", p("bild.png")), EISDIR);
-    EXPECT_EQ(platform::neu_schreiben(p("x.tmp"), "x", p("fehlt.png")), ENOENT);
+    EXPECT_EQ(platform::neu_schreiben(p("fehlt.png"), "x", neu), ENOENT);
+    EXPECT_TRUE(neu.isEmpty());
     EXPECT_EQ(platform::ersetzen(p("fehlt.tmp"), p("bild.png")), ENOENT);
-    EXPECT_FALSE(platform::vorhanden(p("x.tmp")));
     EXPECT_EQ(platform::ordner_entfernen(p("ordner")), ENOTEMPTY);
     EXPECT_EQ(platform::ordner_entfernen(p("ordner/unter")), 0);
     EXPECT_EQ(platform::ordner_entfernen(p("ordner")), 0);
@@ -109,12 +117,12 @@ TEST_F(Dateien, NeuSchreibenErsetzenUndOrdnerEntfernen) {
             if (v == platform::Vorgang::ersetzen || v == platform::Vorgang::ordner_entfernen) return EBUSY;
             return std::nullopt;
         });
-        EXPECT_EQ(platform::neu_schreiben(p("y.tmp"), "y", p("bild.png")), ENOSPC);
+        EXPECT_EQ(platform::neu_schreiben(p("bild.png"), "y", neu), ENOSPC);
         EXPECT_EQ(platform::ersetzen(p("bild.png"), p("opfer")), EBUSY);
         QDir().mkpath(p("leer"));
         EXPECT_EQ(platform::ordner_entfernen(p("leer")), EBUSY);
     }
-    EXPECT_FALSE(platform::vorhanden(p("y.tmp")));
+    EXPECT_EQ(reste(), QStringList());
     EXPECT_EQ(test::datei_lesen(p("opfer")), QByteArray("bleibt"));
     EXPECT_TRUE(QFileInfo(p("leer")).isDir());
 }
