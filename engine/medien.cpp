@@ -1,5 +1,7 @@
 #include "engine/medien.h"
 
+#include <cerrno>
+
 #include "engine/fortschritt.h"
 #include "engine/konstanten.h"
 #include "platform/verzeichnis.h"
@@ -58,6 +60,9 @@ std::optional<MedienDatei> Wanderung::naechste() {
             offen_ = std::make_unique<Offen>(ordner, erster_);
             erster_ = false;
             if (!offen_->liste.gelesen()) {
+                // Gone, or replaced by a file or a link: nothing is there to read.
+                const int e = offen_->liste.fehler();
+                if (e != ENOENT && e != ENOTDIR && e != ELOOP) ungelesen_.append(ordner);
                 offen_.reset();
                 continue;
             }
@@ -84,6 +89,17 @@ std::optional<MedienDatei> Wanderung::naechste() {
         }
         offen_.reset();
     }
+}
+
+bool unter_einem(const QString& pfad, const QStringList& ordner) {
+    for (const QString& o : ordner)
+        if (pfad::liegt_in(pfad, o)) return true;
+    return false;
+}
+
+bool noch_da(const MedienDatei& m) {
+    const auto info = platform::datei_info(m.pfad);
+    return info && info->ist_datei;
 }
 
 }  // namespace zv::index

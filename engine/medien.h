@@ -32,7 +32,8 @@ std::optional<QString> _art(const QString& name);
 // listing order before anything below it. Excluded folder names and messenger
 // "sent" folders are tested on sub-folders only; links to folders are never
 // entered; images below MIN_BILD_BYTES are left out. Unreadable folders and
-// entries are passed over silently. The cancel flag is tested before each folder.
+// entries are passed over; folders that are there but could not be listed are
+// named by `ungelesen`. The cancel flag is tested before each folder.
 class Wanderung {
 public:
     // `ohne`: a folder never listed, compared normalised and folded; empty for none.
@@ -45,12 +46,17 @@ public:
     // The next media file; nothing once the walk has ended.
     std::optional<MedienDatei> naechste();
 
+    // The folders met so far that exist but could not be listed (no access, a
+    // read error): what lies below them was not looked at, so it is not gone.
+    const QStringList& ungelesen() const { return ungelesen_; }
+
 private:
     struct Offen;
     bool rekursiv_;
     const Abbruch* abbruch_;
     QString ohne_;  // normalised and folded, empty for none
     QStringList stapel_;
+    QStringList ungelesen_;
     bool erster_ = true;
     std::unique_ptr<Offen> offen_;  // the folder in hand
 };
@@ -59,5 +65,12 @@ inline Wanderung _dateien(const QString& wurzel, bool rekursiv, const Abbruch& a
                           const QString& ohne = QString()) {
     return Wanderung(wurzel, rekursiv, abbruch, ohne);
 }
+
+// Whether `pfad` lies inside one of `ordner` (such as a walk's `ungelesen`).
+bool unter_einem(const QString& pfad, const QStringList& ordner);
+
+// Whether the walked file still lies at its path as a regular file: a sort run
+// may have moved it since the walk found it.
+bool noch_da(const MedienDatei& m);
 
 }  // namespace zv::index

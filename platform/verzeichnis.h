@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
 
     // False when the folder could not be opened or read to the end.
     bool gelesen() const { return gelesen_; }
+    // The errno of that failure; 0 once read.
+    int fehler() const { return fehler_; }
 
     // Every entry but "." and "..", in listing order. Names that are not valid
     // UTF-8 are left out: path text could not name them again.
@@ -48,7 +51,22 @@ public:
 private:
     int fd_ = -1;
     bool gelesen_ = false;
+    int fehler_ = 0;
     std::vector<VerzeichnisEintrag> eintraege_;
+};
+
+// Makes listings fail for its lifetime (tests only, not thread-safe; tests
+// run as root, where permissions cannot): `stoerung` gets each folder before
+// it is opened and returns the errno its listing fails with, or 0.
+class ListenStoerungSetzen {
+public:
+    explicit ListenStoerungSetzen(std::function<int(const QString& ordner)> stoerung);
+    ~ListenStoerungSetzen();
+    ListenStoerungSetzen(const ListenStoerungSetzen&) = delete;
+    ListenStoerungSetzen& operator=(const ListenStoerungSetzen&) = delete;
+
+private:
+    std::function<int(const QString&)> alt_;
 };
 
 }  // namespace zv::platform
