@@ -87,7 +87,7 @@ Ergebnis ausfuehren(Verbindung& con, const QList<PlanEintrag>& plan_, bool kopie
                 if (kopieren)
                     con.ausfuehren("UPDATE files SET status='einsortiert' WHERE id=?", {e.file.id});
                 else
-                    con.ausfuehren("UPDATE files SET path=?, status='einsortiert' WHERE id=?", {e.neu, e.file.id});
+                    _ort_eintragen(con, e.file.id, e.neu, QStringLiteral("einsortiert"));
             });
             ++erg.ok;
             bewegt = true;
