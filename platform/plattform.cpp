@@ -100,3 +100,23 @@ int umbenennen_ohne_ersetzen(const QString& von, const QString& nach) {
 }
 
 }  // namespace zv::platform
+
+#include <sys/statvfs.h>
+
+namespace zv::platform {
+
+int namen_grenze(const QString& ordner) {
+    constexpr int UEBLICH = 255;
+    QString o = ordner;
+    for (int tiefe = 0; !o.isEmpty() && tiefe < 4096; ++tiefe) {
+        struct statvfs st {};
+        if (::statvfs(QFile::encodeName(o).constData(), &st) == 0)
+            return st.f_namemax > 0 && st.f_namemax < 1u << 20 ? static_cast<int>(st.f_namemax) : UEBLICH;
+        const QString oben = pfad::eltern(o);
+        if (oben == o) break;
+        o = oben;
+    }
+    return UEBLICH;
+}
+
+}  // namespace zv::platform
