@@ -184,7 +184,9 @@ Ergebnis rueckgaengig(Verbindung& con) {
             zeilen.append({a.ganz("id"), a.text("op"), a.text("old_path"), a.text("new_path"), a.opt_ganz("file_id")});
     }
     QSet<QString> leere;
+    QSet<QString> geraeumt;  // old folders freed of temporary copies a killed run left
     for (const Zeile& z : zeilen) {
+        if (z.op == OP_MOVE) platform::alte_kopien_entfernen(pfad::eltern(z.old_path), geraeumt);
         try {
             if (z.op == OP_MARK)
                 markierung(con, z, wurzel);

@@ -13,6 +13,7 @@
 #include "engine/plan.h"
 #include "engine/ziel_lesen.h"
 #include "tests/engine/sortier_hilfen.h"
+#include "tests/hilfen/toter_prozess.h"
 
 using namespace zv;
 
@@ -257,6 +258,20 @@ TEST_F(Ausfuehren, ZeileNimmtGroesseUndZeitDerAbgelegtenDatei) {
     const auto leser = [](const QString&, const QString&, double) { return index::DatumErgebnis{}; };
     EXPECT_EQ(index::_ziel_lesen(con, ziel, {}, abbruch, leser), 0);
     EXPECT_EQ(zeile(b.id).sha256, QStringLiteral("s"));
+}
+
+// A run killed during a copy left its temporary file in the target folder:
+// the next run into that folder removes it.
+TEST_F(Ausfuehren, ResteEinesAbgebrochenenLaufsGehenBeimNaechstenLauf) {
+    const QString rest = p("ziel/2023-05/.x.jpg.zv-kopie-") + QString::number(test::toter_prozess()) + "-aB3xY9";
+    const QString anderswo = p("ziel/2023-06/.y.jpg.zv-kopie-") + QString::number(test::toter_prozess()) + "-aB3xY9";
+    test::datei_schreiben(rest, "halbe Kopie");
+    test::datei_schreiben(anderswo, "halbe Kopie");
+    const index::Datei a = d("q/a.jpg", "A");
+    EXPECT_EQ(los({a}, true).fehler, QStringList());
+    EXPECT_TRUE(QFileInfo::exists(p("ziel/2023-05/a.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(rest));
+    EXPECT_TRUE(QFileInfo::exists(anderswo));  // no run went there
 }
 
 }  // namespace
