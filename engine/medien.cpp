@@ -91,13 +91,13 @@ std::optional<MedienDatei> Wanderung::naechste() {
     }
 }
 
-bool unter_einem(const QString& pfad, const QStringList& ordner) {
+bool _unter_einem(const QString& pfad, const QStringList& ordner) {
     for (const QString& o : ordner)
         if (pfad::liegt_in(pfad, o)) return true;
     return false;
 }
 
-bool noch_da(const MedienDatei& m) {
+bool _noch_da(const MedienDatei& m) {
     const auto info = platform::datei_info(m.pfad);
     return info && info->ist_datei;
 }

@@ -67,10 +67,10 @@ inline Wanderung _dateien(const QString& wurzel, bool rekursiv, const Abbruch& a
 }
 
 // Whether `pfad` lies inside one of `ordner` (such as a walk's `ungelesen`).
-bool unter_einem(const QString& pfad, const QStringList& ordner);
+bool _unter_einem(const QString& pfad, const QStringList& ordner);
 
 // Whether the walked file still lies at its path as a regular file: a sort run
 // may have moved it since the walk found it.
-bool noch_da(const MedienDatei& m);
+bool _noch_da(const MedienDatei& m);
 
 }  // namespace zv::index

@@ -166,7 +166,7 @@ ScanErgebnis _scan(const Fortschritt& fortschritt_arg, Abbruch* abbruch_arg, con
             for (size_t i = 0; i < daten.size(); ++i) {
                 const MedienDatei& m = *stapel[i];
                 const DatumErgebnis& e = daten[i];
-                if (!noch_da(m)) continue;
+                if (!_noch_da(m)) continue;
                 (war_bekannt[von + i] ? s.geaendert : s.neu) += 1;
                 con.ausfuehren(UPSERT, {q.id, m.pfad, m.size, m.mtime, m.art, datum_text(e.dt), e.quelle, wert(e.breite),
                                         wert(e.hoehe), wert(e.dauer), im_ziel ? 1 : 0});
@@ -184,7 +184,7 @@ ScanErgebnis _scan(const Fortschritt& fortschritt_arg, Abbruch* abbruch_arg, con
         for (auto it = bekannt.cbegin(); it != bekannt.cend(); ++it) {
             if (gelaufen.contains(it.key())) continue;
             if (ziel_ausgelassen && pfad::falten(it.key()).startsWith(ziel_praefix)) continue;
-            if (unter_einem(it.key(), ungelesen)) continue;
+            if (_unter_einem(it.key(), ungelesen)) continue;
             con.ausfuehren("DELETE FROM files WHERE path=?", {it.key()});
             ++weg;
         }

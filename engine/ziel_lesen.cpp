@@ -98,7 +98,7 @@ qint64 _ziel_lesen(Verbindung& con, const QString& ziel, const Fortschritt& meld
         for (size_t i = 0; i < daten.size(); ++i) {
             const MedienDatei& m = *stapel[i];
             const DatumErgebnis& e = daten[i];
-            if (!noch_da(m)) continue;
+            if (!_noch_da(m)) continue;
             con.ausfuehren(UPSERT, {m.pfad, m.size, m.mtime, m.art, datum_text(e.dt), e.quelle, wert(e.breite),
                                     wert(e.hoehe), wert(e.dauer)});
         }
@@ -111,7 +111,7 @@ qint64 _ziel_lesen(Verbindung& con, const QString& ziel, const Fortschritt& meld
 
     if (!abbruch.gesetzt() && !quelle_haelt_ziel) {
         for (auto it = bekannt.cbegin(); it != bekannt.cend(); ++it)
-            if (!gefundene_pfade.contains(it.key()) && !unter_einem(it.key(), ungelesen))
+            if (!gefundene_pfade.contains(it.key()) && !_unter_einem(it.key(), ungelesen))
                 con.ausfuehren("DELETE FROM files WHERE path=? AND status='einsortiert'", {it.key()});
         con.commit();
     }
