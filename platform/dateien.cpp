@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/pfad.h"
@@ -24,6 +26,33 @@ namespace {
 
 // Part of every temporary copy's name, before the writer's process id.
 const QString KOPIE_KENNUNG = QStringLiteral("zv-kopie-");
+
+// The temporary copies this process is writing now. A leftover that bears
+// this process's id comes from an earlier process of the same id (ids repeat
+// in a sandbox or a container).
+struct Laufende {
+    std::mutex sperre;
+    QSet<QString> pfade;
+};
+Laufende& laufende() {
+    static Laufende l;
+    return l;
+}
+struct Laufend {
+    QString pfad;
+    explicit Laufend(QString p) : pfad(std::move(p)) {
+        std::lock_guard g(laufende().sperre);
+        laufende().pfade.insert(pfad);
+    }
+    ~Laufend() {
+        std::lock_guard g(laufende().sperre);
+        laufende().pfade.remove(pfad);
+    }
+};
+bool wird_geschrieben(const QString& pfad) {
+    std::lock_guard g(laufende().sperre);
+    return laufende().pfade.contains(pfad);
+}
 
 Eingriff& eingriff() {
     static Eingriff e;
@@ -124,6 +153,7 @@ int kopieren(const QString& von, const QString& nach) {
     }
     if (ziel.fd < 0) return errno;
     const QString tmp = QFile::decodeName(vorlage);
+    const Laufend laufend(tmp);
     int e = kopie_schreiben(von, quelle.fd, st, ziel.fd, tmp);
     if (!e && ::close(ziel.fd) != 0) e = errno;
     ziel.fd = -1;
@@ -146,10 +176,14 @@ void alte_kopien_entfernen(const QString& ordner) {
         const QRegularExpressionMatch m = muster.match(e.name);
         if (!m.hasMatch()) continue;
         const pid_t pid = static_cast<pid_t>(m.captured(1).toLong());
-        // EPERM: the process runs under another user.
-        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        const QString datei = pfad::verbinden(ordner, e.name);
+        if (pid == ::getpid()) {
+            if (wird_geschrieben(datei)) continue;
+        } else if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) {
+            continue;  // EPERM: it runs under another user
+        }
         if (liste.typ_ohne_folgen(e) != EintragTyp::datei) continue;
-        loeschen(pfad::verbinden(ordner, e.name));
+        loeschen(datei);
     }
 }
 

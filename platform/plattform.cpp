@@ -70,6 +70,7 @@ void meldung_ohne_fenster(const QString& titel, const QString& text) {
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <cerrno>
 
@@ -98,12 +99,6 @@ int umbenennen_ohne_ersetzen(const QString& von, const QString& nach) {
     }
     return 0;
 }
-
-}  // namespace zv::platform
-
-#include <sys/statvfs.h>
-
-namespace zv::platform {
 
 int namen_grenze(const QString& ordner) {
     constexpr int UEBLICH = 255;

@@ -38,10 +38,6 @@ namespace zv::platform {
 // (EEXIST when something is there, EXDEV across devices).
 int umbenennen_ohne_ersetzen(const QString& von, const QString& nach);
 
-}  // namespace zv::platform
-
-namespace zv::platform {
-
 // The longest file name, in bytes, that the file system holding `ordner` (or
 // its nearest existing parent folder) takes; 255 when that cannot be asked.
 int namen_grenze(const QString& ordner);

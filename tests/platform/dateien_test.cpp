@@ -61,9 +61,12 @@ TEST_F(Dateien, TemporaereKopieTraegtDieProzessnummerUndIhreResteGehen) {
     ASSERT_EQ(platform::ordner_anlegen(p("z")), 0);
     QString tmp_name;
     {
+        // A clean-up while the copy is written leaves that copy alone.
         platform::EingriffSetzen e([&](platform::Vorgang v, const QString&, const QString& b) -> std::optional<int> {
-            if (v == platform::Vorgang::kopie_block) tmp_name = pfad::basisname(b);
-            return std::nullopt;
+            if (v != platform::Vorgang::kopie_block) return std::nullopt;
+            tmp_name = pfad::basisname(b);
+            platform::alte_kopien_entfernen(p("z"));
+            return QFileInfo::exists(b) ? std::nullopt : std::optional<int>(ENOENT);
         });
         ASSERT_EQ(platform::kopieren(p("q.jpg"), p("z/a.jpg")), 0);
     }
@@ -73,17 +76,17 @@ TEST_F(Dateien, TemporaereKopieTraegtDieProzessnummerUndIhreResteGehen) {
         << tmp_name.toStdString();
 
     const QString tot = QString::number(test::toter_prozess()), ich = QString::number(::getpid());
-    const QStringList weg{".b.jpg.zv-kopie-" + tot + "-aB3xY9", ".zv-kopie-" + tot + "-000000"};
+    const QStringList weg{".b.jpg.zv-kopie-" + tot + "-aB3xY9", ".zv-kopie-" + tot + "-000000",
+                          ".c.jpg.zv-kopie-" + ich + "-aB3xY9"};  // an earlier process of the same id
     const QStringList bleibt{
         "a.jpg",
-        ".c.jpg.zv-kopie-" + ich + "-aB3xY9",  // this process writes it
         ".d.jpg.zv-kopie-1-aB3xY9",            // a running process
         "e.jpg.zv-kopie-" + tot + "-aB3xY9",   // not hidden: not ours
         ".f.jpg.zv-kopie-" + tot + "-kurz",
         ".g.jpg.zv-kopie-aB3xY9",              // no process id
         ".h.jpg.zv-kopie-" + tot + "-aB3xY9",  // a folder
     };
-    for (const QString& n : weg + bleibt.mid(1, 5)) test::datei_schreiben(p("z/") + n, "rest");
+    for (const QString& n : weg + bleibt.mid(1, 4)) test::datei_schreiben(p("z/") + n, "rest");
     QDir().mkpath(p("z/") + bleibt.last());
     platform::alte_kopien_entfernen(p("z"));
     QStringList erwartet = bleibt;
