@@ -80,7 +80,10 @@ std::optional<MedienDatei> Wanderung::naechste() {
             if (typ != EintragTyp::datei && typ != EintragTyp::link) continue;
             const std::optional<QString> art = _art(e.name);
             if (!art) continue;
-            const auto info = offen_->liste.info(e);
+            int fehler = 0;
+            const auto info = offen_->liste.info(e, &fehler);
+            // Listed but not examinable (a folder without search right): not gone.
+            if (!info && fehler != ENOENT && fehler != ENOTDIR && fehler != ELOOP) ungelesen_.append(pfad);
             // Only regular files: a link to a folder, a pipe or a device is no photo
             // (and a pipe would block whoever opens it).
             if (!info || !info->ist_datei) continue;
@@ -93,7 +96,7 @@ std::optional<MedienDatei> Wanderung::naechste() {
 
 bool _unter_einem(const QString& pfad, const QStringList& ordner) {
     for (const QString& o : ordner)
-        if (pfad::liegt_in(pfad, o)) return true;
+        if (pfad::gleich(pfad, o) || pfad::liegt_in(pfad, o)) return true;
     return false;
 }
 

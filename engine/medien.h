@@ -32,7 +32,7 @@ std::optional<QString> _art(const QString& name);
 // listing order before anything below it. Excluded folder names and messenger
 // "sent" folders are tested on sub-folders only; links to folders are never
 // entered; images below MIN_BILD_BYTES are left out. Unreadable folders and
-// entries are passed over; folders that are there but could not be listed are
+// entries are passed over; those that are there but could not be read are
 // named by `ungelesen`. The cancel flag is tested before each folder.
 class Wanderung {
 public:
@@ -47,7 +47,8 @@ public:
     std::optional<MedienDatei> naechste();
 
     // The folders met so far that exist but could not be listed (no access, a
-    // read error): what lies below them was not looked at, so it is not gone.
+    // read error), and the media files that could not be examined: what they
+    // hold was not looked at, so it is not gone.
     const QStringList& ungelesen() const { return ungelesen_; }
 
 private:
@@ -66,7 +67,7 @@ inline Wanderung _dateien(const QString& wurzel, bool rekursiv, const Abbruch& a
     return Wanderung(wurzel, rekursiv, abbruch, ohne);
 }
 
-// Whether `pfad` lies inside one of `ordner` (such as a walk's `ungelesen`).
+// Whether `pfad` is or lies inside one of `ordner` (such as a walk's `ungelesen`).
 bool _unter_einem(const QString& pfad, const QStringList& ordner);
 
 // Whether the walked file still lies at its path as a regular file: a sort run

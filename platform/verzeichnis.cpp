@@ -48,12 +48,12 @@ std::function<int(const QString&)>& stoerung() {
 
 }  // namespace
 
-ListenStoerungSetzen::ListenStoerungSetzen(std::function<int(const QString&)> s) : alt_(std::move(stoerung())) {
+LeseStoerungSetzen::LeseStoerungSetzen(std::function<int(const QString&)> s) : alt_(std::move(stoerung())) {
     stoerung() = std::move(s);
 }
-ListenStoerungSetzen::~ListenStoerungSetzen() { stoerung() = std::move(alt_); }
+LeseStoerungSetzen::~LeseStoerungSetzen() { stoerung() = std::move(alt_); }
 
-Verzeichnis::Verzeichnis(const QString& pfad, bool link_folgen) {
+Verzeichnis::Verzeichnis(const QString& pfad, bool link_folgen) : pfad_(pfad) {
     if (stoerung())
         if (const int e = stoerung()(pfad)) {
             fehler_ = e;
@@ -93,9 +93,15 @@ Verzeichnis::~Verzeichnis() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<DateiInfo> Verzeichnis::info(const VerzeichnisEintrag& e) const {
+std::optional<DateiInfo> Verzeichnis::info(const VerzeichnisEintrag& e, int* fehler) const {
+    int f = fd_ < 0 ? EBADF : 0;
+    if (!f && stoerung()) f = stoerung()(pfad_.endsWith(u'/') ? pfad_ + e.name : pfad_ + u'/' + e.name);
     struct stat st {};
-    if (fd_ < 0 || ::fstatat(fd_, e.roh.constData(), &st, 0) != 0) return std::nullopt;
+    if (!f && ::fstatat(fd_, e.roh.constData(), &st, 0) != 0) f = errno;
+    if (f) {
+        if (fehler) *fehler = f;
+        return std::nullopt;
+    }
     return DateiInfo{static_cast<qint64>(st.st_size), mtime_aus(st.st_mtim), S_ISDIR(st.st_mode), S_ISREG(st.st_mode)};
 }
 

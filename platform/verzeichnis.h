@@ -41,29 +41,32 @@ public:
     // UTF-8 are left out: path text could not name them again.
     const std::vector<VerzeichnisEintrag>& eintraege() const { return eintraege_; }
 
-    // Size and time of the entry, through a link to what it points at.
-    std::optional<DateiInfo> info(const VerzeichnisEintrag& e) const;
+    // Size and time of the entry, through a link to what it points at;
+    // nothing when it cannot be examined, with the errno in `fehler`.
+    std::optional<DateiInfo> info(const VerzeichnisEintrag& e, int* fehler = nullptr) const;
 
     // The entry's own type (a link stays a link), for file systems whose
     // listing gives no types.
     EintragTyp typ_ohne_folgen(const VerzeichnisEintrag& e) const;
 
 private:
+    QString pfad_;
     int fd_ = -1;
     bool gelesen_ = false;
     int fehler_ = 0;
     std::vector<VerzeichnisEintrag> eintraege_;
 };
 
-// Makes listings fail for its lifetime (tests only, not thread-safe; tests
-// run as root, where permissions cannot): `stoerung` gets each folder before
-// it is opened and returns the errno its listing fails with, or 0.
-class ListenStoerungSetzen {
+// Makes listings and entry look-ups fail for its lifetime (tests only, not
+// thread-safe; tests run as root, where permissions cannot): `stoerung` gets
+// each folder before it is listed and each entry's path before it is looked
+// up, and returns the errno that step fails with, or 0.
+class LeseStoerungSetzen {
 public:
-    explicit ListenStoerungSetzen(std::function<int(const QString& ordner)> stoerung);
-    ~ListenStoerungSetzen();
-    ListenStoerungSetzen(const ListenStoerungSetzen&) = delete;
-    ListenStoerungSetzen& operator=(const ListenStoerungSetzen&) = delete;
+    explicit LeseStoerungSetzen(std::function<int(const QString& pfad)> stoerung);
+    ~LeseStoerungSetzen();
+    LeseStoerungSetzen(const LeseStoerungSetzen&) = delete;
+    LeseStoerungSetzen& operator=(const LeseStoerungSetzen&) = delete;
 
 private:
     std::function<int(const QString&)> alt_;

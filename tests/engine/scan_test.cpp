@@ -388,21 +388,22 @@ TEST_F(Scan, WaehrendDesLesensFortbewegteDateienBekommenKeineZeile) {
 TEST_F(Scan, UnlesbarerOrdnerGiltAlsNichtErreichbar) {
     quelle(q1);
     quelle(q2);
-    for (const QString& p : {q1 + "/a.mp4", q1 + "/zu/b.mp4", q1 + "/weg/c.mp4", q2 + "/d.mp4",
+    for (const QString& p : {q1 + "/a.mp4", q1 + "/zu/b.mp4", q1 + "/weg/c.mp4", q1 + "/e.mp4", q2 + "/d.mp4",
                              ziel + "/2020-01/t.mp4", ziel + "/2020-02/u.mp4"})
         datei(p);
     laufen();
-    ASSERT_EQ(anzahl(), 6);
+    ASSERT_EQ(anzahl(), 7);
     pruefsummen_setzen();
 
     QDir(q1 + "/weg").removeRecursively();
-    const QStringList gesperrt{q1 + "/zu", q2, ziel + "/2020-02"};
-    platform::ListenStoerungSetzen stoerung([&](const QString& o) { return gesperrt.contains(o) ? EACCES : 0; });
+    // Folders that cannot be listed, and a file listed but not examinable.
+    const QStringList gesperrt{q1 + "/zu", q2, ziel + "/2020-02", q1 + "/e.mp4"};
+    platform::LeseStoerungSetzen stoerung([&](const QString& o) { return gesperrt.contains(o) ? EACCES : 0; });
     const index::ScanErgebnis s = laufen();
     EXPECT_EQ(s.offline, QStringList{q2});
     EXPECT_EQ(s.entfernt, 1);
     EXPECT_FALSE(zeile(q1 + "/weg/c.mp4"));
-    for (const QString& p : {q1 + "/zu/b.mp4", q2 + "/d.mp4", ziel + "/2020-02/u.mp4"}) {
+    for (const QString& p : {q1 + "/zu/b.mp4", q1 + "/e.mp4", q2 + "/d.mp4", ziel + "/2020-02/u.mp4"}) {
         const auto r = zeile(p);
         ASSERT_TRUE(r) << p.toStdString();
         EXPECT_EQ(r->sha256, "s") << p.toStdString();
