@@ -1,5 +1,6 @@
-// zv-bench fuellen, monate, dateien, ordner: the browse queries on a filled
-// catalogue, each with its result and the time of the query alone.
+// zv-bench fuellen, monate, dateien, ordner, fenster: the browse queries and the
+// window's own reads on a filled catalogue, each with its result and the time
+// of the query alone.
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -172,8 +173,35 @@ int ordner_befehl(const QStringList& args, QJsonObject& aus) {
     return 0;
 }
 
+// The window's own reads: the source bar's counts, every unsorted file, and
+// the digests the copies question reads for them.
+int fenster_befehl(const QStringList& args, QJsonObject& aus) {
+    if (!args.isEmpty()) return 2;
+    index::Verbindung con = index::connect();
+    QElapsedTimer uhr;
+    uhr.start();
+    const QHash<qint64, qint64> zahl = index::dateien_je_quelle(con);
+    aus[QStringLiteral("quellen_sekunden")] = uhr.nsecsElapsed() / 1e9;
+    uhr.restart();
+    const QList<index::Datei> unsortiert = index::alle_unsortierten(con);
+    aus[QStringLiteral("unsortiert_sekunden")] = uhr.nsecsElapsed() / 1e9;
+    QList<qint64> ids;
+    ids.reserve(unsortiert.size());
+    for (const index::Datei& d : unsortiert) ids.append(d.id);
+    uhr.restart();
+    const QHash<qint64, QString> digests = index::pruefsummen_nach_id(con, ids);
+    aus[QStringLiteral("pruefsummen_sekunden")] = uhr.nsecsElapsed() / 1e9;
+    QJsonObject quellen;
+    for (auto it = zahl.cbegin(); it != zahl.cend(); ++it) quellen[QString::number(it.key())] = it.value();
+    aus[QStringLiteral("quellen")] = quellen;
+    aus[QStringLiteral("unsortiert")] = unsortiert.size();
+    aus[QStringLiteral("pruefsummen")] = digests.size();
+    return 0;
+}
+
 }  // namespace
 
+ZV_BEFEHL(QStringLiteral("fenster"), QString(), fenster_befehl);
 ZV_BEFEHL(QStringLiteral("fuellen"), QStringLiteral("N"), fuellen_befehl);
 ZV_BEFEHL(QStringLiteral("monate"), QStringLiteral("[--art image|video] [--jahr Y] [--ordner P]"), monate_befehl);
 ZV_BEFEHL(QStringLiteral("dateien"), QStringLiteral("MONAT... [--ordner P] [--nur-direkt]"), dateien_befehl);

@@ -5,6 +5,7 @@
 
 #include "bench/befehl.h"
 #include "engine/index.h"
+#include "engine/medien_intern.h"
 #include "platform/dateiinfo.h"
 #include "platform/pfad.h"
 

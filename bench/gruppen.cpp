@@ -14,6 +14,7 @@
 #include <set>
 
 #include "bench/befehl.h"
+#include "engine/gruppen_intern.h"
 #include "engine/index.h"
 
 namespace zv::bench {

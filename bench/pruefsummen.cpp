@@ -5,6 +5,8 @@
 
 #include "bench/befehl.h"
 #include "engine/index.h"
+#include "engine/phash_intern.h"
+#include "engine/pruefsummen_intern.h"
 #include "languages/sprache.h"
 
 namespace zv::bench {

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 
 #include "bench/befehl.h"
+#include "engine/aktionen_intern.h"
 #include "engine/index.h"
 
 namespace zv::bench {
@@ -39,17 +40,7 @@ std::optional<PlanArgs> lesen(const QStringList& args, bool mit_kopieren) {
 }
 
 QList<index::Datei> auswahl(index::Verbindung& con, const PlanArgs& a) {
-    QList<index::Datei> dateien;
-    if (!a.ids) {
-        index::Abfrage q = con.abfrage("SELECT * FROM files WHERE status = 'neu' ORDER BY taken_at, path");
-        while (q.naechste()) dateien.append(index::Datei::aus(q));
-        return dateien;
-    }
-    for (qint64 id : *a.ids) {
-        index::Abfrage q = con.abfrage("SELECT * FROM files WHERE id = ?", {id});
-        if (q.naechste()) dateien.append(index::Datei::aus(q));
-    }
-    return dateien;
+    return a.ids ? index::dateien_nach_id(con, *a.ids) : index::alle_unsortierten(con);
 }
 
 QJsonObject als_json(const index::PlanEintrag& e) {

@@ -1,9 +1,9 @@
-#include "engine/abfragen.h"
+#include "engine/abfragen_intern.h"
 
 #include <QHash>
 
 #include "engine/katalog.h"
-#include "engine/konstanten.h"
+#include "engine/konstanten_intern.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
 
@@ -165,12 +165,13 @@ QList<Datei> dateien(Verbindung& con, const QString& art, const std::optional<QS
     return liste;
 }
 
-QList<Datei> dateien_nach_id(Verbindung& con, const QList<qint64>& ids) {
+void _je_500_ids(Verbindung& con, const char* kopf, const QList<qint64>& ids,
+                 const std::function<void(Abfrage&)>& zeilen) {
     constexpr qsizetype STUECK = 500;
-    QHash<qint64, Datei> gefunden;
     for (qsizetype anfang = 0; anfang < ids.size(); anfang += STUECK) {
         const qsizetype n = std::min(STUECK, ids.size() - anfang);
-        QByteArray sql = "SELECT * FROM files WHERE id IN (";
+        QByteArray sql = kopf;
+        sql += '(';
         QVariantList werte;
         werte.reserve(n);
         for (qsizetype i = 0; i < n; ++i) {
@@ -178,13 +179,28 @@ QList<Datei> dateien_nach_id(Verbindung& con, const QList<qint64>& ids) {
             werte.append(ids[anfang + i]);
         }
         sql += ')';
-        for (Datei& d : lesen(con.abfrage(sql.constData(), werte))) gefunden.insert(d.id, std::move(d));
+        Abfrage a = con.abfrage(sql.constData(), werte);
+        zeilen(a);
     }
+}
+
+QList<Datei> dateien_nach_id(Verbindung& con, const QList<qint64>& ids) {
+    QHash<qint64, Datei> gefunden;
+    _je_500_ids(con, "SELECT * FROM files WHERE id IN ", ids, [&](Abfrage& a) {
+        while (a.naechste()) {
+            Datei d = Datei::aus(a);
+            gefunden.insert(d.id, std::move(d));
+        }
+    });
     QList<Datei> liste;
     liste.reserve(ids.size());
     for (qint64 id : ids)
         if (auto it = gefunden.constFind(id); it != gefunden.constEnd()) liste.append(*it);
     return liste;
+}
+
+QList<Datei> alle_unsortierten(Verbindung& con) {
+    return lesen(con.abfrage("SELECT * FROM files WHERE status = 'neu' ORDER BY taken_at, path"));
 }
 
 DirektPruefung::DirektPruefung(const QString& ordner)

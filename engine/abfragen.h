@@ -28,14 +28,6 @@ struct Filter {
     std::optional<double> max_dauer = std::nullopt;  // seconds; files without a duration never pass
 };
 
-// A WHERE condition and the values of its "?" placeholders, in order.
-struct FilterBedingung {
-    QString bedingung;
-    QVariantList werte;
-};
-
-FilterBedingung _filter(const QString& art, const Filter& filter);
-
 // Files of the kind with status "neu" / "einsortiert".
 qint64 anzahl(Verbindung& con, const QString& art);
 qint64 anzahl_sortiert(Verbindung& con, const QString& art);
@@ -56,10 +48,8 @@ QList<Datei> dateien(Verbindung& con, const QString& art, const std::optional<QS
 // The current records of the ids, in input order; unknown ids are dropped, repeats kept.
 QList<Datei> dateien_nach_id(Verbindung& con, const QList<qint64>& ids);
 
-// Whether the file lies directly in the folder, or directly in a month folder or
-// the unsure-date folder (named in the active language) directly inside it.
-// Path text only: touches neither disk nor catalogue.
-bool _direkt_drin(const QString& pfad, const QString& ordner);
+// Every unsorted file of any kind, ordered by taken_at, then path.
+QList<Datei> alle_unsortierten(Verbindung& con);
 
 // The same test with the folder and the folder name of the active language
 // worked out once, for many files of one folder.
@@ -72,19 +62,5 @@ private:
     QString ordner_;  // normalised, folded
     QString unklar_;  // folded
 };
-
-// The folded folder prefix of the folder view: ends in exactly one "/".
-QString _ordner_praefix(const QString& ordner);
-
-// The longest head of a folded text that only ASCII letters and signs of the
-// same letters ignoring ASCII case can fold to. Folding turns exactly two
-// other characters into ASCII: KELVIN SIGN into "k" and the capital dotted I
-// into "i" followed by a combining dot; so the head stops before a "k", an
-// "i" with that dot and anything that is not ASCII.
-QString _ascii_kopf(const QString& gefaltet);
-
-// The first text after every text that begins with `text` (not empty):
-// its last character raised by one.
-QString _danach(const QString& text);
 
 }  // namespace zv::index

@@ -1,4 +1,4 @@
-#include "engine/aktionen.h"
+#include "engine/aktionen_intern.h"
 
 #include <QDateTime>
 
@@ -18,10 +18,6 @@ qint64 _batch_nummer(Verbindung& con) {
 }
 
 QString _zeitstempel() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
-
-void _schreibsperre(Verbindung& con) {
-    if (!con.in_transaktion()) con.skript("BEGIN IMMEDIATE");
-}
 
 void _protokollieren(Verbindung& con, qint64 batch_id, const QString& ts, const QString& op,
                      const QString& old_path, const QString& new_path, std::optional<qint64> file_id) {

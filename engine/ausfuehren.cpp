@@ -2,10 +2,11 @@
 
 #include <QSet>
 
-#include "engine/bewegen.h"
-#include "engine/fehler.h"
-#include "engine/identitaet.h"
-#include "engine/katalog.h"
+#include "engine/aktionen_intern.h"
+#include "engine/bewegen_intern.h"
+#include "engine/fehler_intern.h"
+#include "engine/identitaet_intern.h"
+#include "engine/katalog_intern.h"
 #include "engine/marken.h"
 #include "platform/dateien.h"
 #include "platform/pfad.h"
@@ -13,13 +14,6 @@
 namespace zv::index {
 
 namespace {
-
-void still_zurueckrollen(Verbindung& con) noexcept {
-    try {
-        con.rollback();
-    } catch (const std::exception&) {
-    }
-}
 
 // Undoes the disk step of a file whose catalogue write failed, so disk and
 // catalogue agree. A move goes back (its old place is free: it just left it);
@@ -44,14 +38,14 @@ void schritt(Verbindung& con, const QString& alt, const QString& neu, bool kopie
     try {
         _bewegen(alt, neu, kopieren);
     } catch (...) {
-        still_zurueckrollen(con);
+        _still_zurueckrollen(con);
         throw;
     }
     try {
         katalog();
         con.commit();
     } catch (const std::exception& e) {
-        still_zurueckrollen(con);
+        _still_zurueckrollen(con);
         const QString zurueck = zuruecklegen(alt, neu, kopieren);
         const auto* f = dynamic_cast<const Fehler*>(&e);
         const QString text = f ? f->text() : QString::fromUtf8(e.what());
@@ -96,7 +90,7 @@ Ergebnis ausfuehren(Verbindung& con, const QList<PlanEintrag>& plan_, bool kopie
                 if (kopieren)
                     con.ausfuehren("UPDATE files SET status='einsortiert' WHERE id=?", {e.file.id});
                 else
-                    _ort_eintragen(con, e.file.id, e.neu, QStringLiteral("einsortiert"));
+                    _ort_eintragen(con, e.file.id, e.neu, STATUS_EINSORTIERT);
             });
             ++erg.ok;
             bewegt = true;

@@ -1,4 +1,4 @@
-#include "engine/begleiter.h"
+#include "engine/begleiter_intern.h"
 
 #include "engine/konstanten.h"
 #include "engine/ordnerliste.h"

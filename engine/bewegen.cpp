@@ -1,8 +1,8 @@
-#include "engine/bewegen.h"
+#include "engine/bewegen_intern.h"
 
 #include <cerrno>
 
-#include "engine/fehler.h"
+#include "engine/fehler_intern.h"
 #include "languages/sprache.h"
 #include "platform/dateiinfo.h"
 #include "platform/dateien.h"
@@ -23,17 +23,6 @@ void pruefen(int e, const QString& pfad) {
 }
 
 }  // namespace
-
-void _os_fehler(int nummer, const QString& pfad) {
-    const QString text = platform::fehlertext(nummer) + QStringLiteral(": ") + pfad::nativ(pfad);
-    switch (nummer) {
-        case EEXIST: throw ExistiertFehler(text);
-        case ENOENT: throw NichtGefundenFehler(text);
-        case EACCES:
-        case EPERM: throw RechteFehler(text);
-        default: throw DateisystemFehler(text);
-    }
-}
 
 void _bewegen(const QString& alt, const QString& neu, bool kopieren) {
     pruefen(platform::ordner_anlegen(pfad::eltern(neu)), pfad::eltern(neu));

@@ -9,6 +9,23 @@ namespace zv::index {
 
 class Abfrage;
 
+// The strings the catalogue stores. SQL text spells them out itself: the
+// partial index behind the month list is defined on those literals.
+
+// `status` of a file: unsorted in a source, in the target root, marked for deletion.
+inline const QString STATUS_NEU = QStringLiteral("neu");
+inline const QString STATUS_EINSORTIERT = QStringLiteral("einsortiert");
+inline const QString STATUS_LOESCHEN = QStringLiteral("loeschen");
+
+// `kind` of a file.
+inline const QString ART_BILD = QStringLiteral("image");
+inline const QString ART_VIDEO = QStringLiteral("video");
+
+// `date_source`: embedded metadata, a date in the name, the file time (an unsure date).
+inline const QString QUELLE_EXIF = QStringLiteral("exif");
+inline const QString QUELLE_NAME = QStringLiteral("name");
+inline const QString QUELLE_DATEI = QStringLiteral("datei");
+
 // A row of `files`.
 struct Datei {
     qint64 id = 0;
@@ -24,7 +41,7 @@ struct Datei {
     std::optional<double> duration;
     std::optional<QString> sha256;
     std::optional<QString> phash;
-    QString status = QStringLiteral("neu");  // "neu", "einsortiert" or "loeschen"
+    QString status = STATUS_NEU;  // "neu", "einsortiert" or "loeschen"
 
     static Datei aus(const Abfrage& zeile);
 };

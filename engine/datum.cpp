@@ -1,4 +1,4 @@
-#include "engine/datum.h"
+#include "engine/datum_intern.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -12,27 +12,21 @@
 #include <functional>
 #include <memory>
 
+#include "engine/datensaetze.h"
 #include "engine/exif.h"
 #include "engine/heif_kopf.h"
-#include "engine/konstanten.h"
-#include "engine/video.h"
+#include "engine/konstanten_intern.h"
+#include "engine/video_intern.h"
+#include "engine/zeit_intern.h"
 #include "platform/pfad.h"
 
 namespace zv::index {
-
-QDateTime _wanduhr(const QDate& d, const QTime& t) { return QDateTime(d, t, Qt::UTC); }
 
 QString datum_text(const QDateTime& dt) {
     const QDate d = dt.date();
     const QTime t = dt.time();
     return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
                              t.second());
-}
-
-bool _gueltig(const std::optional<QDateTime>& dt) {
-    if (!dt || !dt->isValid()) return false;
-    const int jahr = dt->date().year();
-    return jahr >= 1990 && jahr <= _JAHR_MAX;
 }
 
 namespace {
@@ -60,20 +54,6 @@ std::optional<QDateTime> datum_aus_name(const QString& name) {
         if (_gueltig(dt)) return dt;
     }
     return std::nullopt;
-}
-
-QDateTime _ortszeit(double mtime) {
-    // Whole seconds are cut, never rounded up: the stored time keeps its second.
-    constexpr double grenze = 253402300799.0;  // 9999-12-31 23:59:59 UTC
-    if (std::isfinite(mtime) && mtime > -62135596800.0 && mtime < grenze) {
-        const double sekunden = std::floor(mtime);
-        const auto ms = static_cast<qint64>(std::floor((mtime - sekunden) * 1000));
-        const QDateTime ort =
-            QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(sekunden) * 1000 + ms, Qt::LocalTime);
-        if (ort.isValid() && ort.date().year() >= 1 && ort.date().year() <= 9999) return _wanduhr(ort.date(), ort.time());
-    }
-    const QDateTime null = QDateTime::fromSecsSinceEpoch(0, Qt::LocalTime);
-    return _wanduhr(null.date(), null.time());
 }
 
 namespace {
@@ -196,7 +176,7 @@ ExifWerte _exif_datum_aus(const QByteArray& inhalt) {
 DatumErgebnis klardatum(const QString& pfad, const QString& art, double mtime) {
     DatumErgebnis e;
     std::optional<QDateTime> dt;
-    if (art == u"image") {
+    if (art == ART_BILD) {
         try {
             const ExifWerte w = _exif_datum(pfad);
             dt = w.dt;
@@ -214,13 +194,13 @@ DatumErgebnis klardatum(const QString& pfad, const QString& art, double mtime) {
     }
     if (dt) {
         e.dt = *dt;
-        e.quelle = QStringLiteral("exif");
+        e.quelle = QUELLE_EXIF;
     } else if (const auto aus_name = datum_aus_name(pfad::basisname(pfad))) {
         e.dt = *aus_name;
-        e.quelle = QStringLiteral("name");
+        e.quelle = QUELLE_NAME;
     } else {
         e.dt = _ortszeit(mtime);
-        e.quelle = QStringLiteral("datei");
+        e.quelle = QUELLE_DATEI;
     }
     return e;
 }

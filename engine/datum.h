@@ -24,30 +24,10 @@ struct DatumErgebnis {
 // Never fails: unreadable or damaged files fall through to the name and the file time.
 DatumErgebnis klardatum(const QString& pfad, const QString& art, double mtime);
 
-// The first valid date-time of _RE_DATUM in the name, or nothing.
+// The first valid date-time the date pattern finds in the name, or nothing.
 std::optional<QDateTime> datum_aus_name(const QString& name);
-
-// Present and in the plausible years 1990 to _JAHR_MAX.
-bool _gueltig(const std::optional<QDateTime>& dt);
-
-struct ExifWerte {
-    std::optional<QDateTime> dt;
-    std::optional<qint64> breite, hoehe;
-};
-
-// Header and metadata only, never the pixels. Throws when the file cannot be
-// read as an image.
-ExifWerte _exif_datum(const QString& pfad);
-ExifWerte _exif_datum_aus(const QByteArray& inhalt);
-
-// The file time in local time (fractions kept). A time the calendar cannot
-// hold gives the start of 1970.
-QDateTime _ortszeit(double mtime);
 
 // "YYYY-MM-DDTHH:MM:SS", whole seconds: the form the catalogue stores.
 QString datum_text(const QDateTime& dt);
-
-// Naive wall-clock time from local date and time parts.
-QDateTime _wanduhr(const QDate& d, const QTime& t);
 
 }  // namespace zv::index

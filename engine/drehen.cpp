@@ -1,4 +1,4 @@
-#include "engine/drehen.h"
+#include "engine/drehen_intern.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -11,35 +11,27 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <exiv2/exiv2.hpp>
 
+#include "engine/aktionen_intern.h"
 #include "engine/exif.h"
-#include "engine/fehler.h"
-#include "engine/jpeg_drehen.h"
-#include "engine/katalog.h"
+#include "engine/fehler_intern.h"
+#include "engine/jpeg_drehen_intern.h"
+#include "engine/katalog_intern.h"
 #include "engine/konstanten.h"
 #include "engine/thumbs.h"
 #include "languages/sprache.h"
+#include "platform/dateien.h"
 #include "platform/dateiinfo.h"
 #include "platform/pfad.h"
 
 namespace zv::index {
 namespace {
-
-[[noreturn]] void sys_fehler(int e, const QString& pfad = {}) {
-    const QString grund = QString::fromLocal8Bit(std::strerror(e));
-    const QString text = pfad.isEmpty() ? grund : pfad::nativ(pfad) + QStringLiteral(": ") + grund;
-    if (e == ENOENT) throw NichtGefundenFehler(text);
-    if (e == EACCES || e == EPERM) throw RechteFehler(text);
-    throw DateisystemFehler(text);
-}
 
 QString nicht_drehbar() { return sprache::t(QStringLiteral("Drehen geht nur bei JPG, PNG, BMP und TIFF")); }
 
@@ -255,42 +247,6 @@ QByteArray lesen(const QString& pfad) {
     return d;
 }
 
-// Writes a fresh file at `tmp`: whatever lay there (a leftover, a link) is
-// removed first, so the content never goes through an existing link.
-void neu_schreiben(const QString& tmp, const QByteArray& inhalt, const struct stat& st) {
-    const QByteArray name = QFile::encodeName(tmp);
-    struct stat da {};
-    if (::lstat(name.constData(), &da) == 0) {
-        if (S_ISDIR(da.st_mode)) sys_fehler(EISDIR, tmp);
-        if (::unlink(name.constData()) != 0) sys_fehler(errno, tmp);
-    }
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) sys_fehler(errno, tmp);
-    const auto abbrechen = [&](int e) {
-        ::close(fd);
-        ::unlink(name.constData());
-        sys_fehler(e, tmp);
-    };
-    for (qsizetype fertig = 0; fertig < inhalt.size();) {
-        const ssize_t n = ::write(fd, inhalt.constData() + fertig, size_t(inhalt.size() - fertig));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) abbrechen(n < 0 ? errno : EIO);
-        fertig += n;
-    }
-    (void)!::fchown(fd, st.st_uid, st.st_gid);  // only the owner's own ids may be allowed
-    if (::fchmod(fd, st.st_mode & 07777) != 0) abbrechen(errno);
-    if (::fsync(fd) != 0) abbrechen(errno);
-    if (::close(fd) != 0) {
-        const int e = errno;
-        ::unlink(name.constData());
-        sys_fehler(e, tmp);
-    }
-}
-
-// Opens the write transaction before the disk changes, so a busy catalogue
-// fails the turn instead of the row update after it.
-void schreibsperre(Verbindung& con) { con.ausfuehren("UPDATE actions SET undone=undone WHERE 0"); }
-
 // Puts a turned file back after its catalogue write failed; false when that failed too.
 bool zurueckdrehen(const QString& pfad, int grad) {
     try {
@@ -308,7 +264,7 @@ bool drehbar(const QString& pfad) { return DREHBAR.contains(pfad::endung(pfad::b
 void _datei_drehen(const QString& pfad, int grad) {
     const QByteArray name = QFile::encodeName(pfad);
     struct stat st {};
-    if (::stat(name.constData(), &st) != 0) sys_fehler(errno);
+    if (::stat(name.constData(), &st) != 0) _os_fehler(errno, pfad);
     const QString tmp = pfad + QStringLiteral(".drehen.tmp");
 
     const QByteArray daten = lesen(pfad);
@@ -320,19 +276,18 @@ void _datei_drehen(const QString& pfad, int grad) {
     else
         neu = neu_kodiert(daten, grad);
 
-    neu_schreiben(tmp, neu, st);
-    if (::rename(QFile::encodeName(tmp).constData(), name.constData()) != 0) {
-        const int e = errno;
-        ::unlink(QFile::encodeName(tmp).constData());
-        sys_fehler(e);
+    if (const int e = platform::neu_schreiben(tmp, neu, pfad)) _os_fehler(e, tmp);
+    if (const int e = platform::ersetzen(tmp, pfad)) {
+        platform::loeschen(tmp);
+        _os_fehler(e, pfad);
     }
     const struct timespec zeiten[2] = {st.st_atim, st.st_mtim};
-    if (::utimensat(AT_FDCWD, name.constData(), zeiten, 0) != 0) sys_fehler(errno);
+    if (::utimensat(AT_FDCWD, name.constData(), zeiten, 0) != 0) _os_fehler(errno, pfad);
 }
 
 void _drehen_und_merken(Verbindung& con, Datei& f, int grad) {
     const QString alt_vorschau = thumb_pfad(f);
-    schreibsperre(con);
+    _schreibsperre(con);
     _datei_drehen(f.path, grad);
     std::optional<qint64> breite = f.width, hoehe = f.height;
     std::optional<platform::DateiInfo> info;
@@ -370,10 +325,7 @@ Ergebnis drehen(Verbindung& con, QList<Datei>& dateien_, int grad) {
             con.commit();
             ++e.ok;
         } catch (const std::exception& x) {
-            try {
-                con.rollback();
-            } catch (const std::exception&) {
-            }
+            _still_zurueckrollen(con);
             // A turn the catalogue does not know of could never be undone.
             if (gedreht && zurueckdrehen(f.path, grad)) f = vorher;
             e.fehler << _fehlerzeile(f.path, x);
@@ -403,10 +355,7 @@ bool _drehung_zuruecknehmen(Verbindung& con, qint64 aktion_id, qint64 file_id, c
         con.ausfuehren("UPDATE actions SET undone=1 WHERE id=?", {aktion_id});
         con.commit();
     } catch (...) {
-        try {
-            con.rollback();
-        } catch (const std::exception&) {
-        }
+        _still_zurueckrollen(con);
         if (gedreht) zurueckdrehen(f->path, zurueck);
         throw;
     }

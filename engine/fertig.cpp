@@ -1,4 +1,4 @@
-#include "engine/fertig.h"
+#include "engine/fertig_intern.h"
 
 #include <QJsonArray>
 #include <QStringList>

@@ -16,8 +16,4 @@ QSet<QString> fertige_ordner(Verbindung& con);
 // stores the list sorted by its lower-cased text and commits.
 void fertig_setzen(Verbindung& con, const QString& pfad, bool an);
 
-// After a folder got a new name or place: the marks of `alt` and of every folder
-// below it move to `neu` (the rest of each entry keeps its case). Commits.
-void _fertig_mitnehmen(Verbindung& con, const QString& alt, const QString& neu);
-
 }  // namespace zv::index

@@ -19,8 +19,8 @@ const QString FORM = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 QMap<qint64, qint64> fotos_dabei(Verbindung& con, const QList<Datei>& videos, int fenster) {
     QMap<qint64, qint64> karte;
     for (const Datei& v : videos) {
-        if (v.kind != u"video" || !v.taken_at || v.taken_at->isEmpty()) continue;
-        if (v.date_source == QStringLiteral("datei")) continue;
+        if (v.kind != ART_VIDEO || !v.taken_at || v.taken_at->isEmpty()) continue;
+        if (v.date_source == QUELLE_DATEI) continue;
         const double dauer = v.duration.value_or(0.0);
         if (!(dauer <= MAX_DAUER)) continue;  // NaN does not qualify either
         // Stored times are local wall-clock texts: reckon in UTC so that no

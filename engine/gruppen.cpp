@@ -1,4 +1,4 @@
-#include "engine/gruppen.h"
+#include "engine/gruppen_intern.h"
 
 #include <QHash>
 #include <QSet>
@@ -9,9 +9,9 @@
 #include <numeric>
 
 #include "engine/fehler.h"
-#include "engine/identitaet.h"
-#include "engine/katalog.h"
-#include "engine/rang.h"
+#include "engine/identitaet_intern.h"
+#include "engine/katalog_intern.h"
+#include "engine/rang_intern.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
 
@@ -180,7 +180,7 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
             mengen.verbinden(it.value(), i);
     }
 
-    if (art == u"image" && max_abstand > 0) {
+    if (art == ART_BILD && max_abstand > 0) {
         std::vector<int> mit;
         for (int i = 0; i < n; ++i)
             if (nutzbar(zeilen[i].phash)) mit.push_back(i);
@@ -303,12 +303,7 @@ void _sha_nachholen(Verbindung& con, QList<Datei>& zeilen, int hoechstens) {
         con.commit();
     } catch (...) {
         // A failed write or commit must not leave the lock held.
-        if (eigene) {
-            try {
-                con.rollback();
-            } catch (...) {
-            }
-        }
+        if (eigene) _still_zurueckrollen(con);
         throw;
     }
     for (const auto& [i, sha] : neu) zeilen[i].sha256 = sha;

@@ -1,4 +1,4 @@
-#include "engine/identitaet.h"
+#include "engine/identitaet_intern.h"
 
 #include <QFile>
 #include <QFileInfo>

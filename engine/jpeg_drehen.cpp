@@ -1,10 +1,10 @@
-#include "engine/jpeg_drehen.h"
+#include "engine/jpeg_drehen_intern.h"
 
 #include <exiv2/exiv2.hpp>
 
 #include "engine/exif.h"
 #include "engine/fehler.h"
-#include "engine/konstanten.h"
+#include "engine/konstanten_intern.h"
 
 namespace zv::index {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/katalog.h"
+#include "engine/katalog_intern.h"
 
 #include <QDir>
 #include <QFile>
@@ -282,6 +282,17 @@ void Verbindung::skript(const char* sql) { pruefen(db_, sqlite3_exec(db_, sql, n
 
 void Verbindung::commit() {
     if (!sqlite3_get_autocommit(db_)) pruefen(db_, sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr));
+}
+
+void _schreibsperre(Verbindung& con) {
+    if (!con.in_transaktion()) con.skript("BEGIN IMMEDIATE");
+}
+
+void _still_zurueckrollen(Verbindung& con) noexcept {
+    try {
+        con.rollback();
+    } catch (...) {
+    }
 }
 
 void Verbindung::rollback() {

@@ -1,4 +1,4 @@
-#include "engine/konstanten.h"
+#include "engine/konstanten_intern.h"
 
 #include <QDate>
 #include <QDir>

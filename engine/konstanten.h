@@ -17,7 +17,6 @@ extern QString PROGRAMM_ORDNER;
 extern QString DATEN;
 extern QString DB_PFAD;
 extern QString THUMBS;
-extern int _JAHR_MAX;
 
 inline const QSet<QString> BILD_EXT = {".jpg", ".jpeg", ".png", ".gif", ".webp",
                                        ".bmp", ".tif", ".tiff", ".heic", ".heif"};
@@ -32,13 +31,6 @@ inline const QStringList AUSSCHLUSS_PFAD = {"whatsapp images/sent", "whatsapp vi
 inline constexpr qint64 MIN_BILD_BYTES = 51200;
 inline const QSet<QString> DREHBAR = {".jpg", ".jpeg", ".png", ".bmp", ".tif", ".tiff"};
 inline constexpr int STREIFEN_HOEHE = 110;
-
-inline const QRegularExpression _RE_MONATSORDNER{QStringLiteral("^(19|20)\\d\\d-(0[1-9]|1[0-2])$")};
-extern const QRegularExpression _RE_DATUM;
-
-// (mirrored, clockwise degrees) -> EXIF orientation, and back.
-extern const QMap<std::pair<bool, int>, int> _AUSRICHTUNG;
-extern const QMap<int, std::pair<bool, int>> _AUSRICHTUNG_ZURUECK;
 
 // The one-time move of an old per-user data folder to its new name. Start-up
 // calls it first, before anything (the crash log included) can create the new

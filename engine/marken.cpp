@@ -3,10 +3,11 @@
 #include <cerrno>
 #include <cmath>
 
-#include "engine/begleiter.h"
+#include "engine/aktionen_intern.h"
+#include "engine/begleiter_intern.h"
 #include "engine/einstellungen.h"
-#include "engine/fehler.h"
-#include "engine/katalog.h"
+#include "engine/fehler_intern.h"
+#include "engine/katalog_intern.h"
 #include "languages/sprache.h"
 #include "platform/dateiinfo.h"
 #include "platform/dateien.h"
@@ -23,9 +24,7 @@ void entfernen(const QString& pfad, bool papierkorb) {
             throw DateisystemFehler(sprache::t(QStringLiteral("Papierkorb nicht möglich: {grund}"), {{"grund", *grund}}));
         return;
     }
-    if (const int e = platform::loeschen(pfad)) {
-        throw DateisystemFehler(platform::fehlertext(e) + QStringLiteral(": ") + pfad::nativ(pfad));
-    }
+    if (const int e = platform::loeschen(pfad)) _os_fehler(e, pfad);
 }
 
 QString schluessel_stamm(const QString& pfad) {
@@ -59,7 +58,7 @@ qint64 vormerken(Verbindung& con, const QList<Datei>& dateien_) {
         }
         con.commit();
     } catch (...) {
-        con.rollback();
+        _still_zurueckrollen(con);
         throw;
     }
     return dateien_.size();
@@ -76,7 +75,7 @@ void zurueckholen(Verbindung& con, const QList<Datei>& dateien_) {
                            {wurzel, d.id});
         con.commit();
     } catch (...) {
-        con.rollback();
+        _still_zurueckrollen(con);
         throw;
     }
 }
@@ -139,10 +138,7 @@ Ergebnis endgueltig_loeschen(Verbindung& con, const Schritte& fortschritt, bool 
             con.commit();
             ++erg.ok;
         } catch (const std::exception& e) {
-            try {
-                con.rollback();
-            } catch (const std::exception&) {
-            }
+            _still_zurueckrollen(con);
             erg.fehler << _fehlerzeile(d.path, e);
         }
         if (fortschritt) fortschritt(i, n);

@@ -1,7 +1,8 @@
-#include "engine/medien.h"
+#include "engine/medien_intern.h"
 
 #include <cerrno>
 
+#include "engine/datensaetze.h"
 #include "engine/fortschritt.h"
 #include "engine/konstanten.h"
 #include "platform/verzeichnis.h"
@@ -14,8 +15,8 @@ using platform::EintragTyp;
 std::optional<QString> _art(const QString& name) {
     const QString endung = pfad::endung(name).toLower();
     if (endung.isEmpty()) return std::nullopt;
-    if (BILD_EXT.contains(endung)) return QStringLiteral("image");
-    if (VIDEO_EXT.contains(endung)) return QStringLiteral("video");
+    if (BILD_EXT.contains(endung)) return ART_BILD;
+    if (VIDEO_EXT.contains(endung)) return ART_VIDEO;
     return std::nullopt;
 }
 
@@ -87,7 +88,7 @@ std::optional<MedienDatei> Wanderung::naechste() {
             // Only regular files: a link to a folder, a pipe or a device is no photo
             // (and a pipe would block whoever opens it).
             if (!info || !info->ist_datei) continue;
-            if (*art == u"image" && info->size < MIN_BILD_BYTES) continue;
+            if (*art == ART_BILD && info->size < MIN_BILD_BYTES) continue;
             return MedienDatei{pfad, *art, info->size, info->mtime};
         }
         offen_.reset();

@@ -25,9 +25,6 @@ struct MedienDatei {
     double mtime = 0;
 };
 
-// "image", "video" or nothing, by the lower-cased extension of the name.
-std::optional<QString> _art(const QString& name);
-
 // The walk: depth first, the sub-folder found last first, a folder's files in
 // listing order before anything below it. Excluded folder names and messenger
 // "sent" folders are tested on sub-folders only; links to folders are never
@@ -61,17 +58,5 @@ private:
     bool erster_ = true;
     std::unique_ptr<Offen> offen_;  // the folder in hand
 };
-
-inline Wanderung _dateien(const QString& wurzel, bool rekursiv, const Abbruch& abbruch,
-                          const QString& ohne = QString()) {
-    return Wanderung(wurzel, rekursiv, abbruch, ohne);
-}
-
-// Whether `pfad` is or lies inside one of `ordner` (such as a walk's `ungelesen`).
-bool _unter_einem(const QString& pfad, const QStringList& ordner);
-
-// Whether the walked file still lies at its path as a regular file: a sort run
-// may have moved it since the walk found it.
-bool _noch_da(const MedienDatei& m);
 
 }  // namespace zv::index

@@ -1,10 +1,10 @@
-#include "engine/monatsordner.h"
+#include "engine/monatsordner_intern.h"
 
 #include <QFile>
 #include <QTextBoundaryFinder>
 
 #include "engine/einstellungen.h"
-#include "engine/konstanten.h"
+#include "engine/konstanten_intern.h"
 #include "engine/ordnerliste.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"

@@ -11,10 +11,9 @@
 #include <unistd.h>
 
 #include "engine/aktionen.h"
-#include "engine/bewegen.h"
-#include "engine/fehler.h"
-#include "engine/fertig.h"
-#include "engine/katalog.h"
+#include "engine/fehler_intern.h"
+#include "engine/fertig_intern.h"
+#include "engine/katalog_intern.h"
 #include "engine/ordnerliste.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
@@ -71,7 +70,7 @@ void ordner_umbenennen(Verbindung& con, const QString& alt_, const QString& neu_
     const bool eigene = !con.in_transaktion();
     _schreibsperre(con);
     if (const int e = platform::umbenennen(alt, neu); e != 0) {
-        if (eigene) con.rollback();
+        if (eigene) _still_zurueckrollen(con);
         if (e == EEXIST || e == ENOTEMPTY) throw ExistiertFehler(schon_da(neu));
         _os_fehler(e, alt);
     }
@@ -86,10 +85,7 @@ void ordner_umbenennen(Verbindung& con, const QString& alt_, const QString& neu_
         con.commit();
     } catch (...) {
         // Disk and catalogue must agree: the folder goes back to its old name.
-        try {
-            con.rollback();
-        } catch (...) {
-        }
+        _still_zurueckrollen(con);
         platform::umbenennen(neu, alt);
         throw;
     }
@@ -123,11 +119,11 @@ void ordner_loeschen(const QString& pfad) {
     qint64 dateien = 0;
     gehen(pfad, &ordner, dateien);
     std::stable_sort(ordner.begin(), ordner.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    // rmdir removes nothing but an empty folder: whatever appeared since the
+    // Removal takes nothing but an empty folder: whatever appeared since the
     // count stays where it is.
     for (const QString& o : ordner) {
-        if (::rmdir(QFile::encodeName(o).constData()) == 0) continue;
-        const int e = errno;
+        const int e = platform::ordner_entfernen(o);
+        if (e == 0) continue;
         if (e == ENOTEMPTY || e == EEXIST) throw DateisystemFehler(sprache::t(QStringLiteral("Ordner ist nicht leer")));
         _os_fehler(e, o);
     }

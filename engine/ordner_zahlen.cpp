@@ -7,11 +7,11 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/abfragen.h"
+#include "engine/abfragen_intern.h"
 #include "engine/fehler.h"
 #include "engine/fertig.h"
 #include "engine/katalog.h"
-#include "engine/konstanten.h"
+#include "engine/konstanten_intern.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
 

@@ -1,4 +1,4 @@
-#include "engine/phash.h"
+#include "engine/phash_intern.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
-#include "engine/plan.h"
+#include "engine/plan_intern.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
-#include "engine/begleiter.h"
-#include "engine/identitaet.h"
-#include "engine/konstanten.h"
-#include "engine/monatsordner.h"
+#include "engine/begleiter_intern.h"
+#include "engine/identitaet_intern.h"
+#include "engine/konstanten_intern.h"
+#include "engine/monatsordner_intern.h"
 #include "engine/ordnerliste.h"
 #include "platform/pfad.h"
 #include "platform/plattform.h"
@@ -53,7 +53,7 @@ QList<PlanEintrag> plan(Verbindung& con, const QList<Datei>& dateien_, const QSt
     QList<PlanEintrag> aus;
 
     for (const Datei& f : dateien_) {
-        const bool unsicher = f.date_source == QStringLiteral("datei");
+        const bool unsicher = f.date_source == QUELLE_DATEI;
         const bool ohne_datum = unsicher || !datum_brauchbar(f.taken_at);
         const QString ordner = !monate      ? ziel
                                : ohne_datum ? pfad::verbinden(ziel, unklar)

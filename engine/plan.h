@@ -32,7 +32,4 @@ struct PlanEintrag {
 QList<PlanEintrag> plan(Verbindung& con, const QList<Datei>& dateien_, const QString& zielordner,
                         bool monatsordner = false, bool umbenennen = false);
 
-// "YYYY-MM-DD_HH-MM-SS" from `taken_at`, then the extension of `name` in lower case.
-QString _datumsname(const QString& taken_at, const QString& name);
-
 }  // namespace zv::index

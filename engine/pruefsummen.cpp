@@ -1,4 +1,4 @@
-#include "engine/pruefsummen.h"
+#include "engine/pruefsummen_intern.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -7,9 +7,9 @@
 
 #include "crashlog/absturz.h"
 #include "engine/fehler.h"
-#include "engine/identitaet.h"
+#include "engine/identitaet_intern.h"
 #include "engine/katalog.h"
-#include "engine/phash.h"
+#include "engine/phash_intern.h"
 #include "engine/qt_hauptthread.h"
 #include "languages/sprache.h"
 #include "platform/dateiinfo.h"

@@ -12,24 +12,6 @@
 
 namespace zv::index {
 
-// The two work lists, both fixed before any file is read.
-inline constexpr const char* _AUSWAHL_SHA256 =
-    "SELECT id, path FROM files WHERE status IN ('neu','einsortiert') AND sha256 IS NULL AND size IN "
-    "(SELECT size FROM files WHERE status IN ('neu','einsortiert') GROUP BY size HAVING COUNT(*) > 1)";
-inline constexpr const char* _AUSWAHL_PHASH =
-    "SELECT id, path FROM files WHERE status IN ('neu','einsortiert') AND kind='image' AND phash IS NULL";
-
-// Stored for a file that exists and cannot be read or decoded; never retried.
-inline const QString _FEHLGESCHLAGEN = QStringLiteral("-");
-
-// What the pass computes per file. Both may throw; tests put in their own.
-struct _Rechner {
-    // No value when the cancel flag cut the file short.
-    std::function<std::optional<QString>(const QString& pfad, const Abbruch& abbruch)> sha256;
-    std::function<QString(const QString& pfad)> phash;
-};
-const _Rechner& _RECHNER();  // _sha256 and _phash
-
 // Runs both passes, SHA-256 first. Reports (phase text, i, n) after every 25th
 // file of a pass and after its last one, each right after that point's commit;
 // a pass with nothing to do reports nothing. Results are written only at those
@@ -42,7 +24,5 @@ const _Rechner& _RECHNER();  // _sha256 and _phash
 // workers, joins them, drops the uncommitted batch and is thrown on.
 // `threads` below 1 is refused with UngueltigFehler.
 bool pruefsummen(const Fortschritt& fortschritt = {}, Abbruch* abbruch = nullptr, int threads = 4);
-
-bool _pruefsummen(const Fortschritt& fortschritt, Abbruch* abbruch, int threads, const _Rechner& rechner);
 
 }  // namespace zv::index

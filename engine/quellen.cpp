@@ -13,6 +13,13 @@ QList<Quelle> quellen(Verbindung& con) {
     return liste;
 }
 
+QHash<qint64, qint64> dateien_je_quelle(Verbindung& con) {
+    QHash<qint64, qint64> zahl;
+    Abfrage a = con.abfrage("SELECT source_id, COUNT(*) AS n FROM files WHERE source_id IS NOT NULL GROUP BY source_id");
+    while (a.naechste()) zahl.insert(a.ganz("source_id"), a.ganz("n"));
+    return zahl;
+}
+
 void quelle_hinzufuegen(Verbindung& con, const QString& pfad, bool rekursiv) {
     con.ausfuehren("INSERT OR IGNORE INTO sources (path, recursive) VALUES (?, ?)",
                    {pfad::normalisieren(pfad), rekursiv ? 1 : 0});

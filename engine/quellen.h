@@ -1,6 +1,7 @@
 #pragma once
 // Source folders: the places the scan walks.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -12,6 +13,10 @@ class Verbindung;
 
 // All sources, ordered by path with A-Z compared without case.
 QList<Quelle> quellen(Verbindung& con);
+
+// Source id -> number of its catalogue rows, whatever their status or kind.
+// A source without rows has no entry.
+QHash<qint64, qint64> dateien_je_quelle(Verbindung& con);
 
 // Registers the normalised folder path and commits; an already registered
 // path (exact text) is left as it is.

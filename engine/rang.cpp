@@ -1,4 +1,4 @@
-#include "engine/rang.h"
+#include "engine/rang_intern.h"
 
 #include <algorithm>
 
@@ -18,8 +18,8 @@ std::pair<int, int> _ordner_guete(const QString& pfad) {
 
 Rang _rang(const Datei& f, bool exakt) {
     const qint64 pixel = f.width.value_or(0) * f.height.value_or(0);
-    const qint64 nicht_sortiert = f.status == u"einsortiert" ? 0 : 1;
-    const qint64 nicht_exif = f.date_source == QStringLiteral("exif") ? 0 : 1;
+    const qint64 nicht_sortiert = f.status == STATUS_EINSORTIERT ? 0 : 1;
+    const qint64 nicht_exif = f.date_source == QUELLE_EXIF ? 0 : 1;
     const auto [sammel, tiefe] = _ordner_guete(f.path);
     Rang r;
     r.mtime = f.mtime;

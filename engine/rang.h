@@ -11,15 +11,6 @@
 
 namespace zv::index {
 
-// Folders that collect things on their way somewhere else (new folders,
-// downloads, backups, a messenger's "sent"). Searched anywhere in a folder path
-// with one "/" appended, ignoring case.
-extern const QRegularExpression _RE_SAMMELORDNER;
-
-// (1 in a collection folder else 0, minus the folder depth counted in "/").
-// Compared first element first: smaller is the better folder.
-std::pair<int, int> _ordner_guete(const QString& pfad);
-
 // Ranking key of one file. An exact key orders by
 //   not sorted, collection flag, -depth, not exif, mtime, path (by code point);
 // a similar key by
@@ -33,8 +24,6 @@ struct Rang {
     friend bool operator<(const Rang& a, const Rang& b);
     friend bool operator==(const Rang& a, const Rang& b);
 };
-
-Rang _rang(const Datei& f, bool exakt);
 
 // Orders two texts by Unicode code point (QString's own order is by UTF-16
 // unit, which puts U+10000 and above before U+E000..U+FFFF). < 0, 0 or > 0.

@@ -1,4 +1,4 @@
-#include "engine/rueckgaengig.h"
+#include "engine/rueckgaengig_intern.h"
 
 #include <QFile>
 #include <QSet>
@@ -9,11 +9,13 @@
 
 #include <unistd.h>
 
-#include "engine/bewegen.h"
-#include "engine/drehen.h"
+#include "engine/aktionen_intern.h"
+#include "engine/bewegen_intern.h"
+#include "engine/datensaetze.h"
+#include "engine/drehen_intern.h"
 #include "engine/einstellungen.h"
-#include "engine/fehler.h"
-#include "engine/katalog.h"
+#include "engine/fehler_intern.h"
+#include "engine/katalog_intern.h"
 #include "engine/monatsordner.h"
 #include "languages/sprache.h"
 #include "platform/dateien.h"
@@ -24,8 +26,6 @@ namespace zv::index {
 
 namespace {
 
-const QString EINSORTIERT = QStringLiteral("einsortiert");
-const QString NEU = QStringLiteral("neu");
 // A move or copy to a drive with coarse file times (FAT keeps two seconds)
 // changes the time a little: the file is still the same.
 constexpr double MTIME_SPIEL = 2.0;
@@ -37,7 +37,7 @@ struct Zeile {
 };
 
 QString status_am_ort(const QString& wurzel, const QString& pfad) {
-    return pfad::liegt_in(pfad, wurzel) ? EINSORTIERT : NEU;
+    return pfad::liegt_in(pfad, wurzel) ? STATUS_EINSORTIERT : STATUS_NEU;
 }
 
 // Whether the file at `pfad` is the one the row `file_id` describes (size,
@@ -107,10 +107,7 @@ void verschiebung(Verbindung& con, const Zeile& z, const QString& wurzel) {
         con.commit();
     } catch (...) {
         // Disk and catalogue must agree: the file returns to where its row says.
-        try {
-            con.rollback();
-        } catch (...) {
-        }
+        _still_zurueckrollen(con);
         try {
             _bewegen(z.old_path, z.new_path, false);
         } catch (...) {
@@ -142,7 +139,7 @@ void leere_entfernen(const QSet<QString>& leere) {
     const QSet<QString> unklar = sprache::alle(QStringLiteral("Datum unklar"));
     for (const QString& o : leere) {
         if (!ist_monatsordner(o) && !unklar.contains(pfad::basisname(o))) continue;
-        ::rmdir(QFile::encodeName(o).constData());  // removes nothing but an empty folder
+        platform::ordner_entfernen(o);  // removes nothing but an empty folder
     }
 }
 
@@ -200,10 +197,7 @@ Ergebnis rueckgaengig(Verbindung& con) {
                 throw UngueltigFehler(z.op);
         } catch (const std::exception& e) {
             // Nothing half-done of this row may ride along with a later commit.
-            try {
-                con.rollback();
-            } catch (...) {
-            }
+            _still_zurueckrollen(con);
             erg.fehler.append(_fehlerzeile(z.new_path, e));
             continue;
         }

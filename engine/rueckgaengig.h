@@ -31,7 +31,4 @@ std::optional<LetzteAktion> letzte_aktion(Verbindung& con);
 // line. Month and unsure-date folders emptied on the way are removed.
 Ergebnis rueckgaengig(Verbindung& con);
 
-// "einsortiert" for a path inside the target root, else "neu".
-QString _status_am_ort(Verbindung& con, const QString& pfad);
-
 }  // namespace zv::index

@@ -1,4 +1,4 @@
-#include "engine/scan.h"
+#include "engine/scan_intern.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -7,12 +7,13 @@
 #include <optional>
 #include <vector>
 
-#include "engine/aktionen.h"
+#include "engine/datensaetze.h"
 #include "engine/einstellungen.h"
-#include "engine/katalog.h"
-#include "engine/medien.h"
+#include "engine/katalog_intern.h"
+#include "engine/medien_intern.h"
 #include "engine/quell_bereich.h"
 #include "engine/quellen.h"
+#include "engine/zeit_intern.h"
 #include "engine/ziel_lesen.h"
 #include "languages/sprache.h"
 #include "platform/dateiinfo.h"
@@ -54,7 +55,7 @@ Bekannt andere_bekannte(Verbindung& con, const QString& quellpfad, const QSet<QS
         const QString p = a.text("path");
         if (!gefunden.contains(p)) continue;
         // A source inside the target root takes its sorted files over as unsorted.
-        if (im_ziel && a.text("status") == u"einsortiert") continue;
+        if (im_ziel && a.text("status") == STATUS_EINSORTIERT) continue;
         b.insert(p, {a.ganz("size"), a.zahl("mtime")});
     }
     return b;

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/datum_leser.h"
 #include "engine/fortschritt.h"
 
 namespace zv::index {
@@ -25,7 +24,5 @@ struct ScanErgebnis {
 // few threads while no write lock is held; each batch is then written in walk
 // order in one short transaction. Catalogue and callback errors are thrown on.
 ScanErgebnis scan(const Fortschritt& fortschritt = {}, Abbruch* abbruch = nullptr);
-
-ScanErgebnis _scan(const Fortschritt& fortschritt, Abbruch* abbruch, const DatumLeser& leser);
 
 }  // namespace zv::index

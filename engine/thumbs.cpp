@@ -1,4 +1,4 @@
-#include "engine/thumbs.h"
+#include "engine/thumbs_intern.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -50,7 +50,7 @@ QString _streifen_filter(int k, double dauer) {
 
 std::optional<QString> filmstreifen(const Datei& f) {
     const double dauer = f.duration.value_or(0);
-    if (f.kind != u"video" || !(dauer > 0)) return std::nullopt;
+    if (f.kind != ART_VIDEO || !(dauer > 0)) return std::nullopt;
     // ffmpeg reads a name like "concat:a|b" as a protocol; catalogued paths are
     // absolute, and only those are handed to it.
     if (!f.path.startsWith(u'/')) return std::nullopt;

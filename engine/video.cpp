@@ -1,4 +1,4 @@
-#include "engine/video.h"
+#include "engine/video_intern.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -8,9 +8,9 @@
 
 #include <cmath>
 
-#include "engine/datum.h"
 #include "engine/konstanten.h"
 #include "engine/prozess.h"
+#include "engine/zeit_intern.h"
 
 namespace zv::index {
 

@@ -5,9 +5,8 @@
 
 #include <vector>
 
-#include "engine/aktionen.h"
-#include "engine/katalog.h"
-#include "engine/medien.h"
+#include "engine/katalog_intern.h"
+#include "engine/medien_intern.h"
 #include "engine/quell_bereich.h"
 #include "engine/quellen.h"
 #include "languages/sprache.h"

@@ -7,9 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/datum.h"
-#include "engine/konstanten.h"
-#include "engine/video.h"
+#include "engine/datum_intern.h"
+#include "engine/konstanten_intern.h"
+#include "engine/video_intern.h"
+#include "engine/zeit_intern.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t n) {
     using namespace zv;

@@ -80,6 +80,7 @@ int voll_schreiben(int fd, const char* daten, std::size_t n) {
             if (errno == EINTR) continue;
             return errno;
         }
+        if (w == 0) return EIO;
         daten += w;
         n -= static_cast<std::size_t>(w);
     }
@@ -196,6 +197,38 @@ void alte_kopien_entfernen(const QString& ordner, QSet<QString>& erledigt) {
 int loeschen(const QString& pfad) {
     if (const auto r = vorher(Vorgang::loeschen, pfad)) return *r;
     return ::unlink(nativ8(pfad).constData()) == 0 ? 0 : errno;
+}
+
+int neu_schreiben(const QString& pfad, const QByteArray& inhalt, const QString& wie) {
+    if (const auto r = vorher(Vorgang::neu_schreiben, pfad, wie)) return *r;
+    const QByteArray name = nativ8(pfad);
+    struct stat st {};
+    if (::stat(nativ8(wie).constData(), &st) != 0) return errno;
+    struct stat da {};
+    if (::lstat(name.constData(), &da) == 0) {
+        if (S_ISDIR(da.st_mode)) return EISDIR;
+        if (::unlink(name.constData()) != 0) return errno;
+    }
+    Fd datei{::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+    if (datei.fd < 0) return errno;
+    int e = voll_schreiben(datei.fd, inhalt.constData(), static_cast<std::size_t>(inhalt.size()));
+    if (!e) (void)!::fchown(datei.fd, st.st_uid, st.st_gid);  // only the owner's own ids may be allowed
+    if (!e && ::fchmod(datei.fd, st.st_mode & 07777) != 0) e = errno;
+    if (!e && ::fsync(datei.fd) != 0) e = errno;
+    if (::close(datei.fd) != 0 && !e) e = errno;
+    datei.fd = -1;
+    if (e) ::unlink(name.constData());
+    return e;
+}
+
+int ersetzen(const QString& von, const QString& nach) {
+    if (const auto r = vorher(Vorgang::ersetzen, von, nach)) return *r;
+    return ::rename(nativ8(von).constData(), nativ8(nach).constData()) == 0 ? 0 : errno;
+}
+
+int ordner_entfernen(const QString& ordner) {
+    if (const auto r = vorher(Vorgang::ordner_entfernen, ordner)) return *r;
+    return ::rmdir(nativ8(ordner).constData()) == 0 ? 0 : errno;
 }
 
 void warten(int ms) {

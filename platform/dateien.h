@@ -5,6 +5,7 @@
 // target that appears, a file that vanishes); tests run as root, where
 // permissions cannot make a file fail.
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 
@@ -21,6 +22,9 @@ enum class Vorgang {
     loeschen,        // a
     papierkorb,      // a
     warten,          // a pause between two attempts; a: milliseconds
+    neu_schreiben,   // a: the new file, b: the file whose owner and mode it takes
+    ersetzen,        // a -> b, replacing b
+    ordner_entfernen,  // a: an empty folder
 };
 
 // Called before the step (after each block for kopie_block). Nothing: the
@@ -62,6 +66,20 @@ void alte_kopien_entfernen(const QString& ordner, QSet<QString>& erledigt);
 
 // Removes a file (or a link, never what it points to).
 int loeschen(const QString& pfad);
+
+// Writes `inhalt` into a file created fresh at `pfad`, with the owner (as far
+// as allowed) and mode bits of the file `wie`, and flushes it to the disk.
+// Whatever lay at `pfad` that is no folder (a leftover, a link) is removed
+// first, so the content never goes through a link. On failure nothing stays
+// at `pfad`.
+int neu_schreiben(const QString& pfad, const QByteArray& inhalt, const QString& wie);
+
+// Renames `von` to `nach`, replacing the file there: only for a fresh file
+// taking the place of the one it was made from (a rotation).
+int ersetzen(const QString& von, const QString& nach);
+
+// Removes an empty folder; a folder that is not empty stays (ENOTEMPTY).
+int ordner_entfernen(const QString& ordner);
 
 // Waits `ms` milliseconds between two attempts.
 void warten(int ms);

@@ -28,6 +28,13 @@ alle=$("$bench" dateien "${schluessel[@]}" --ordner "$ziel" --nur-direkt)
 [ "$(jq .anzahl <<<"$alle")" = "$(jq .lose <<<"$o")" ] || { echo "nur-direkt $(jq .anzahl <<<"$alle") != lose $(jq .lose <<<"$o")"; exit 1; }
 jq -e '.abfrage_sekunden >= 0' <<<"$o" >/dev/null
 
+# The window's reads agree with the month list and the catalogue.
+f=$("$bench" fenster)
+ohne_quelle=$(sqlite3 "$(jq -r .db <<<"$("$bench" init)")" "SELECT COUNT(*) FROM files WHERE source_id IS NULL")
+[ "$(jq '[.quellen[]] | add + '"$ohne_quelle" <<<"$f")" = 3000 ] || { echo "fenster quellen: $f"; exit 1; }
+[ "$(jq .unsortiert <<<"$f")" -ge "$(jq '[.monate[].anzahl] | add' <<<"$monate")" ] || { echo "fenster unsortiert: $f"; exit 1; }
+jq -e '.pruefsummen >= 0 and .pruefsummen <= .unsortiert' <<<"$f" >/dev/null
+
 if "$bench" monate --art bild 2>/dev/null; then echo "bad kind accepted"; exit 1; fi
 if "$bench" dateien 2>/dev/null; then echo "dateien without month accepted"; exit 1; fi
 echo ok

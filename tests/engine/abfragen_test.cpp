@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-#include "engine/abfragen.h"
+#include "engine/abfragen_intern.h"
 #include "engine/katalog.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
@@ -294,6 +294,15 @@ TEST_F(Abfragen, DateienNachIdInStueckenUndEingabereihenfolge) {
     EXPECT_EQ(d[10].path, q("/q/5.jpg"));
     EXPECT_EQ(d.last().status, q("loeschen"));
     EXPECT_TRUE(index::dateien_nach_id(con, {}).isEmpty());
+}
+
+TEST_F(Abfragen, AlleUnsortiertenJederArtNachZeitUndPfad) {
+    rein({{.path = "/q/b.jpg", .taken_at = "2021-05-01T10:00:00"},
+          {.path = "/q/v.mp4", .taken_at = "2019-01-01T00:00:00", .kind = "video"},
+          {.path = "/q/a.jpg", .taken_at = "2021-05-01T10:00:00", .date_source = "datei"},
+          {.path = "/ziel/2020-01/s.jpg", .taken_at = "2000-01-01T00:00:00", .status = "einsortiert"},
+          {.path = "/q/m.jpg", .taken_at = "2000-01-01T00:00:00", .status = "loeschen"}});
+    EXPECT_EQ(pfade(index::alle_unsortierten(con)), (QStringList{"/q/v.mp4", "/q/a.jpg", "/q/b.jpg"}));
 }
 
 // Speed is measured in zv-bench; this only pins which index the queries can use.

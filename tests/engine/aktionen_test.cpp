@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/aktionen.h"
+#include "engine/aktionen_intern.h"
 #include "engine/fehler.h"
 #include "engine/katalog.h"
 #include "tests/hilfen/umgebung.h"

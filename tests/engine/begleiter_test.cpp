@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/begleiter.h"
+#include "engine/begleiter_intern.h"
 #include "platform/pfad.h"
 #include "tests/hilfen/umgebung.h"
 

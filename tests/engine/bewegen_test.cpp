@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "engine/bewegen.h"
+#include "engine/bewegen_intern.h"
 #include "engine/fehler.h"
 #include "platform/dateien.h"
 #include "tests/hilfen/umgebung.h"

@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/datum.h"
-#include "engine/konstanten.h"
+#include "engine/datum_intern.h"
+#include "engine/konstanten_intern.h"
+#include "engine/zeit_intern.h"
 #include "tests/hilfen/medien_dateien.h"
 #include "tests/hilfen/umgebung.h"
 

@@ -10,14 +10,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/aktionen.h"
-#include "engine/drehen.h"
+#include "engine/aktionen_intern.h"
+#include "engine/drehen_intern.h"
 #include "engine/exif.h"
 #include "engine/fehler.h"
-#include "engine/jpeg_drehen.h"
+#include "engine/jpeg_drehen_intern.h"
 #include "engine/katalog.h"
 #include "engine/thumbs.h"
+#include "platform/dateien.h"
 #include "platform/dateiinfo.h"
+#include "platform/pfad.h"
 #include "tests/hilfen/jpeg_bytes.h"
 #include "tests/hilfen/umgebung.h"
 
@@ -567,6 +569,45 @@ TEST_F(Drehen, TemporaereDateiEntstehtNeuNieUeberEinenLink) {
     EXPECT_EQ(test::datei_lesen(f.path), index::_jpeg_drehen(jpeg, 90));
     EXPECT_FALSE(QFileInfo(f.path).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(f.path + QStringLiteral(".drehen.tmp")));
+}
+
+// Every disk step of a turn passes the file seam: a step that fails leaves
+// the file, its row and the log as they were, and no temporary file behind.
+TEST_F(Drehen, FehlschlagenderSchrittLaesstDieDateiWieSieWar) {
+    const QByteArray jpeg = test::jpeg(test::exif_segment(test::tiff_struktur(false, {{274, 1}})));
+    const struct {
+        platform::Vorgang schritt;
+        int fehler;
+        const char* text;
+    } faelle[] = {
+        {platform::Vorgang::neu_schreiben, ENOSPC, ".drehen.tmp"},
+        {platform::Vorgang::ersetzen, EBUSY, ".jpg"},
+    };
+    int n = 0;
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(n);
+        const index::Datei f = anlegen(QStringLiteral("s%1.jpg").arg(n++), jpeg);
+        QList<index::Datei> liste{f};
+        index::Ergebnis e;
+        {
+            const platform::EingriffSetzen eingriff([&](platform::Vorgang v, const QString&, const QString&) {
+                return v == fall.schritt ? std::optional<int>(fall.fehler) : std::nullopt;
+            });
+            e = index::drehen(*con, liste, 90);
+        }
+        EXPECT_EQ(e.ok, 0);
+        ASSERT_EQ(e.fehler.size(), 1);
+        // The system's text, then the path: the layout of every file error.
+        EXPECT_TRUE(e.fehler[0].startsWith(pfad::basisname(f.path) + QStringLiteral(": ") + platform::fehlertext(fall.fehler) +
+                                           QStringLiteral(": ")))
+            << e.fehler[0].toStdString();
+        EXPECT_TRUE(e.fehler[0].endsWith(QString::fromUtf8(fall.text))) << e.fehler[0].toStdString();
+        EXPECT_EQ(test::datei_lesen(f.path), jpeg);
+        EXPECT_FALSE(QFileInfo::exists(f.path + QStringLiteral(".drehen.tmp")));
+        EXPECT_EQ(zeile(f.id).sha256, QStringLiteral("abc"));
+        EXPECT_EQ(log_zeilen(), 0);
+        EXPECT_FALSE(con->in_transaktion());
+    }
 }
 
 }  // namespace

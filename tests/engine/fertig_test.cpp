@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/einstellungen.h"
-#include "engine/fertig.h"
+#include "engine/fertig_intern.h"
 #include "engine/katalog.h"
 #include "tests/hilfen/umgebung.h"
 

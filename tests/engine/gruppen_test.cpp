@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "engine/fehler.h"
-#include "engine/gruppen.h"
-#include "engine/identitaet.h"
+#include "engine/gruppen_intern.h"
+#include "engine/identitaet_intern.h"
 #include "engine/katalog.h"
 #include "platform/pfad.h"
 #include "tests/hilfen/katalogzeile.h"

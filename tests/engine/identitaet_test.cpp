@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/fehler.h"
-#include "engine/identitaet.h"
+#include "engine/identitaet_intern.h"
 #include "tests/hilfen/umgebung.h"
 
 using namespace zv;

@@ -8,7 +8,7 @@
 
 #include "engine/exif.h"
 #include "engine/fehler.h"
-#include "engine/jpeg_drehen.h"
+#include "engine/jpeg_drehen_intern.h"
 #include "tests/hilfen/jpeg_bytes.h"
 #include "tests/hilfen/qt_druck.h"
 

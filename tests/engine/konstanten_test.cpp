@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/konstanten.h"
+#include "engine/konstanten_intern.h"
 #include "tests/hilfen/umgebung.h"
 
 using namespace zv;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "engine/katalog.h"
 #include "engine/kopien.h"
 #include "tests/hilfen/katalogzeile.h"
@@ -62,6 +64,35 @@ TEST_F(Kopien, KarteNachDenGespeichertenPruefsummen) {
         EXPECT_EQ(index::kopien(con), erwartet);
         EXPECT_FALSE(con.in_transaktion());
     }
+}
+
+// The copies question reads the digests of its files; a file without a usable
+// digest must never look like a copy of another such file.
+TEST_F(Kopien, PruefsummenNachIdInStueckenNurEchteDigests) {
+    const QString a(64, u'a');
+    QList<qint64> ids;
+    for (int i = 0; i < 1100; ++i) {
+        index::Datei d;
+        d.path = QStringLiteral("/q/%1.jpg").arg(i);
+        d.status = i % 2 ? QStringLiteral("neu") : QStringLiteral("einsortiert");
+        if (i % 4 == 1) d.sha256 = QString();
+        else if (i % 4 == 2) d.sha256 = QStringLiteral("-");
+        else if (i % 4 == 3) d.sha256 = a;  // i % 4 == 0: NULL
+        ids.append(test::zeile_einfuegen(con, d));
+    }
+    con.commit();
+    // A statement with more than 500 values would now fail.
+    sqlite3_limit(con.roh(), SQLITE_LIMIT_VARIABLE_NUMBER, 500);
+
+    QList<qint64> gefragt = ids;
+    gefragt.append(999999);  // no such row
+    const QHash<qint64, QString> karte = index::pruefsummen_nach_id(con, gefragt);
+    EXPECT_EQ(karte.size(), 275);
+    for (int i = 0; i < ids.size(); ++i) {
+        if (i % 4 == 3) EXPECT_EQ(karte.value(ids[i]), a) << i;
+        else EXPECT_FALSE(karte.contains(ids[i])) << i;
+    }
+    EXPECT_TRUE(index::pruefsummen_nach_id(con, {}).isEmpty());
 }
 
 }  // namespace

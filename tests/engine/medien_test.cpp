@@ -11,7 +11,7 @@
 
 #include "engine/fortschritt.h"
 #include "engine/konstanten.h"
-#include "engine/medien.h"
+#include "engine/medien_intern.h"
 #include "tests/hilfen/umgebung.h"
 
 using namespace zv;

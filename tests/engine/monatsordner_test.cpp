@@ -4,7 +4,7 @@
 
 #include "engine/einstellungen.h"
 #include "engine/katalog.h"
-#include "engine/monatsordner.h"
+#include "engine/monatsordner_intern.h"
 #include "platform/pfad.h"
 #include "tests/hilfen/umgebung.h"
 

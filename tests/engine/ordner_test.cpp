@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "engine/aktionen.h"
+#include "engine/aktionen_intern.h"
 #include "engine/einstellungen.h"
 #include "engine/fehler.h"
 #include "engine/fertig.h"
@@ -224,6 +224,22 @@ TEST_F(Ordner, LoeschenEinesLinksAufEinenOrdnerLaesstDessenOrdnerInRuhe) {
     EXPECT_THROW(index::ordner_loeschen(p("verweis")), DateisystemFehler);
     EXPECT_TRUE(QFileInfo(p("echt/leer/tiefer")).isDir());
     EXPECT_TRUE(QFileInfo(p("verweis")).isSymLink());
+}
+
+TEST_F(Ordner, LoeschenMeldetDenFehlerDesSystemsUndLaesstDenRest) {
+    ordner(QStringLiteral("weg/a/b"));
+    const platform::EingriffSetzen eingriff([&](platform::Vorgang v, const QString& a, const QString&) {
+        return v == platform::Vorgang::ordner_entfernen && pfad::basisname(a) == u"a" ? std::optional<int>(EBUSY)
+                                                                                      : std::nullopt;
+    });
+    try {
+        index::ordner_loeschen(p("weg"));
+        ADD_FAILURE() << "deleted";
+    } catch (const DateisystemFehler& e) {
+        EXPECT_EQ(e.text(), platform::fehlertext(EBUSY) + QStringLiteral(": ") + pfad::nativ(p("weg/a")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(p("weg/a/b")));
+    EXPECT_TRUE(QFileInfo(p("weg/a")).isDir());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <numbers>
 
 #include "engine/fehler.h"
-#include "engine/phash.h"
+#include "engine/phash_intern.h"
 #include "tests/hilfen/bilder.h"
 #include "tests/hilfen/umgebung.h"
 

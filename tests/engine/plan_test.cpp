@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/einstellungen.h"
-#include "engine/identitaet.h"
+#include "engine/identitaet_intern.h"
 #include "engine/katalog.h"
 #include "engine/plan.h"
 #include "tests/hilfen/umgebung.h"

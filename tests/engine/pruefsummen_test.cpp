@@ -12,10 +12,10 @@
 
 #include "engine/einstellungen.h"
 #include "engine/fehler.h"
-#include "engine/identitaet.h"
+#include "engine/identitaet_intern.h"
 #include "engine/katalog.h"
-#include "engine/phash.h"
-#include "engine/pruefsummen.h"
+#include "engine/phash_intern.h"
+#include "engine/pruefsummen_intern.h"
 #include "tests/hilfen/bilder.h"
 #include "tests/hilfen/umgebung.h"
 

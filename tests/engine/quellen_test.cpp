@@ -48,6 +48,10 @@ TEST_F(Quellen, EntfernenVergisstAlleZeilenDerQuelleUndNurDie) {
     con.ausfuehren(einfuegen, {QVariant(), QStringLiteral("/ziel/5.jpg"), QStringLiteral("einsortiert")});
     con.commit();
 
+    // The source bar counts every row of a source, whatever its status.
+    const QHash<qint64, qint64> zahl = index::dateien_je_quelle(con);
+    EXPECT_EQ(zahl, (QHash<qint64, qint64>{{a, 3}, {b, 1}}));
+
     index::quelle_entfernen(con, a);
     EXPECT_FALSE(con.in_transaktion());
     EXPECT_EQ(dateien(a), 0);
@@ -57,6 +61,7 @@ TEST_F(Quellen, EntfernenVergisstAlleZeilenDerQuelleUndNurDie) {
     ASSERT_TRUE(ohne.naechste());
     EXPECT_EQ(ohne.ganz("n"), 1);
     EXPECT_EQ(pfade(), (QStringList{"/b:1"}));
+    EXPECT_EQ(index::dateien_je_quelle(con), (QHash<qint64, qint64>{{b, 1}}));
 
     index::quelle_entfernen(con, 999);  // unknown id: nothing happens
     EXPECT_EQ(pfade(), (QStringList{"/b:1"}));

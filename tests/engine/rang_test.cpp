@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/rang.h"
+#include "engine/rang_intern.h"
 
 using namespace zv;
 

@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "engine/aktionen.h"
+#include "engine/aktionen_intern.h"
 #include "engine/ausfuehren.h"
 #include "engine/datensaetze.h"
 #include "engine/drehen.h"
@@ -17,7 +17,7 @@
 #include "engine/marken.h"
 #include "engine/ordner.h"
 #include "engine/plan.h"
-#include "engine/rueckgaengig.h"
+#include "engine/rueckgaengig_intern.h"
 #include "languages/sprache.h"
 #include "platform/dateien.h"
 #include "platform/dateiinfo.h"

@@ -3,7 +3,7 @@
 
 #include "engine/konstanten.h"
 #include "engine/prozess.h"
-#include "engine/thumbs.h"
+#include "engine/thumbs_intern.h"
 #include "tests/hilfen/umgebung.h"
 
 using namespace zv;

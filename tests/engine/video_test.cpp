@@ -6,7 +6,8 @@
 #include <ctime>
 
 #include "engine/datum.h"
-#include "engine/video.h"
+#include "engine/konstanten_intern.h"
+#include "engine/video_intern.h"
 #include "tests/hilfen/medien_dateien.h"
 #include "tests/hilfen/umgebung.h"
 

@@ -122,6 +122,45 @@ TEST_F(Dateien, KopieErsetztNieUndLaesstNachFehlerNichtsZurueck) {
     EXPECT_EQ(platform::ordner_anlegen(p("z/da.jpg/unter")), ENOTDIR);
 }
 
+// The steps of a rotation and of a folder removal.
+TEST_F(Dateien, NeuSchreibenErsetzenUndOrdnerEntfernen) {
+    test::datei_schreiben(p("bild.png"), "alt");
+    ::chmod(QFile::encodeName(p("bild.png")).constData(), 0604);
+    test::datei_schreiben(p("opfer"), "bleibt");
+    ASSERT_TRUE(QFile::link(p("opfer"), p("neu.tmp")));  // a leftover link is removed, never written through
+    ASSERT_EQ(platform::neu_schreiben(p("neu.tmp"), "neu", p("bild.png")), 0);
+    EXPECT_EQ(test::datei_lesen(p("opfer")), QByteArray("bleibt"));
+    EXPECT_EQ(lstat_von(p("neu.tmp")).st_mode, S_IFREG | 0604u);
+    EXPECT_EQ(platform::ersetzen(p("neu.tmp"), p("bild.png")), 0);
+    EXPECT_EQ(test::datei_lesen(p("bild.png")), QByteArray("neu"));
+    EXPECT_FALSE(platform::vorhanden(p("neu.tmp")));
+
+    QDir().mkpath(p("ordner/unter"));
+    EXPECT_EQ(platform::neu_schreiben(p("ordner"), "x", p("bild.png")), EISDIR);
+    EXPECT_EQ(platform::neu_schreiben(p("x.tmp"), "x", p("fehlt.png")), ENOENT);
+    EXPECT_EQ(platform::ersetzen(p("fehlt.tmp"), p("bild.png")), ENOENT);
+    EXPECT_FALSE(platform::vorhanden(p("x.tmp")));
+    EXPECT_EQ(platform::ordner_entfernen(p("ordner")), ENOTEMPTY);
+    EXPECT_EQ(platform::ordner_entfernen(p("ordner/unter")), 0);
+    EXPECT_EQ(platform::ordner_entfernen(p("ordner")), 0);
+    EXPECT_FALSE(platform::vorhanden(p("ordner")));
+
+    {  // the seam can fail each step without touching the disk
+        platform::EingriffSetzen e([&](platform::Vorgang v, const QString&, const QString&) -> std::optional<int> {
+            if (v == platform::Vorgang::neu_schreiben) return ENOSPC;
+            if (v == platform::Vorgang::ersetzen || v == platform::Vorgang::ordner_entfernen) return EBUSY;
+            return std::nullopt;
+        });
+        EXPECT_EQ(platform::neu_schreiben(p("y.tmp"), "y", p("bild.png")), ENOSPC);
+        EXPECT_EQ(platform::ersetzen(p("bild.png"), p("opfer")), EBUSY);
+        QDir().mkpath(p("leer"));
+        EXPECT_EQ(platform::ordner_entfernen(p("leer")), EBUSY);
+    }
+    EXPECT_FALSE(platform::vorhanden(p("y.tmp")));
+    EXPECT_EQ(test::datei_lesen(p("opfer")), QByteArray("bleibt"));
+    EXPECT_TRUE(QFileInfo(p("leer")).isDir());
+}
+
 TEST_F(Dateien, PapierkorbLegtDatenHeimAnUndPrueftDenOrt) {
     // The data home does not exist yet: it is created, so Qt finds its trash.
     ASSERT_FALSE(QFileInfo::exists(xdg));

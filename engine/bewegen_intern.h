@@ -11,7 +11,4 @@ namespace zv::index {
 // operating system's error otherwise; a failed move leaves the file at `alt`.
 void _bewegen(const QString& alt, const QString& neu, bool kopieren);
 
-// Raises the error for an errno of a step on `pfad`, with the system's text.
-[[noreturn]] void _os_fehler(int nummer, const QString& pfad);
-
 }  // namespace zv::index

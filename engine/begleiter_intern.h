@@ -12,6 +12,7 @@ class _Ordnerliste;
 // Paths of the RAW companions of the file at `pfad`, in listing order; empty
 // when the folder cannot be listed.
 QStringList _begleiter(const QString& pfad);
+
 // The same over a listing that the caller keeps for several files.
 QStringList _begleiter(const QString& pfad, _Ordnerliste& liste);
 

@@ -14,6 +14,7 @@ namespace zv::index {
 // blocks. A file that is missing or cannot be read raises DateisystemFehler.
 // Keeps no state: safe on any thread.
 QString _sha256(const QString& pfad);
+
 // The same, but it gives up before the next block once `abbruch` is set and
 // then returns no digest.
 std::optional<QString> _sha256(const QString& pfad, const Abbruch& abbruch);

@@ -1,0 +1,16 @@
+#pragma once
+// Transaction idioms of the engine's writing operations, kept in one place.
+
+#include "engine/katalog.h"
+
+namespace zv::index {
+
+// Takes the catalogue's write lock before a step that changes the disk and
+// then the catalogue, so the catalogue write cannot fail for want of it.
+void _schreibsperre(Verbindung& con);
+
+// Rolls back what the connection holds open, for the clean-up after a failure
+// that is already on its way: a failing rollback must not replace that error.
+void _still_zurueckrollen(Verbindung& con) noexcept;
+
+}  // namespace zv::index
