@@ -146,7 +146,8 @@ int kopieren(const QString& von, const QString& nach) {
     // leftover of a killed run from a copy still being written.
     const QString ordner_nach = pfad::eltern(nach);
     const QString kennung = KOPIE_KENNUNG + QString::number(::getpid()) + QStringLiteral("-XXXXXX");
-    QByteArray vorlage = nativ8(pfad::verbinden(ordner_nach, QStringLiteral(".") + pfad::basisname(nach) + u'.' + kennung));
+    QByteArray vorlage =
+        nativ8(pfad::verbinden(ordner_nach, QStringLiteral(".") + pfad::basisname(nach) + u'.' + kennung));
     Fd ziel{::mkostemp(vorlage.data(), O_CLOEXEC)};
     if (ziel.fd < 0 && errno == ENAMETOOLONG) {
         vorlage = nativ8(pfad::verbinden(ordner_nach, u'.' + kennung));

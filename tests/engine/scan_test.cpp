@@ -368,7 +368,8 @@ TEST_F(Scan, KeineSchreibsperreWaehrendDieProbeLaeuft) {
 // written for a path that no longer holds its file.
 TEST_F(Scan, WaehrendDesLesensFortbewegteDateienBekommenKeineZeile) {
     quelle(q1);
-    for (const QString& p : {q1 + "/a.mp4", q1 + "/b.mp4", ziel + "/2020-01/t1.mp4", ziel + "/2020-01/t2.mp4"}) datei(p);
+    for (const QString& p : {q1 + "/a.mp4", q1 + "/b.mp4", ziel + "/2020-01/t1.mp4", ziel + "/2020-01/t2.mp4"})
+        datei(p);
     QDir().mkpath(tmp.path() + "/fort");
     const auto leser = zaehler([&](const QString& p) {
         if (p.endsWith("/a.mp4")) QFile::rename(q1 + "/b.mp4", tmp.path() + "/fort/b.mp4");

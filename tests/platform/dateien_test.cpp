@@ -80,8 +80,8 @@ TEST_F(Dateien, TemporaereKopieTraegtDieProzessnummerUndIhreResteGehen) {
                           ".c.jpg.zv-kopie-" + ich + "-aB3xY9"};  // an earlier process of the same id
     const QStringList bleibt{
         "a.jpg",
-        ".d.jpg.zv-kopie-1-aB3xY9",            // a running process
-        "e.jpg.zv-kopie-" + tot + "-aB3xY9",   // not hidden: not ours
+        ".d.jpg.zv-kopie-1-aB3xY9",           // a running process
+        "e.jpg.zv-kopie-" + tot + "-aB3xY9",  // not hidden: not ours
         ".f.jpg.zv-kopie-" + tot + "-kurz",
         ".g.jpg.zv-kopie-aB3xY9",              // no process id
         ".h.jpg.zv-kopie-" + tot + "-aB3xY9",  // a folder
