@@ -4,6 +4,7 @@
 
 #include "engine/fehler.h"
 #include "engine/katalog.h"
+#include "platform/dateiinfo.h"
 #include "platform/pfad.h"
 
 namespace zv::index {
@@ -26,6 +27,17 @@ void _protokollieren(Verbindung& con, qint64 batch_id, const QString& ts, const 
     else
         con.ausfuehren("INSERT INTO actions(batch_id, ts, op, old_path, new_path) VALUES(?,?,?,?,?)",
                        {batch_id, ts, op, old_path, new_path});
+}
+
+void _ort_eintragen(Verbindung& con, qint64 file_id, const QString& pfad, const QString& status) {
+    const auto info = platform::datei_info(pfad);
+    if (!info) {
+        // Not readable just after the step: the row keeps what it knew.
+        con.ausfuehren("UPDATE files SET path=?, status=? WHERE id=?", {pfad, status, file_id});
+        return;
+    }
+    con.ausfuehren("UPDATE files SET path=?, status=?, size=?, mtime=? WHERE id=?",
+                   {pfad, status, info->size, info->mtime, file_id});
 }
 
 QString _fehlerzeile(const QString& pfad, const QString& text) { return pfad::basisname(pfad) + QStringLiteral(": ") + text; }

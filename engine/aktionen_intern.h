@@ -17,6 +17,10 @@ QString _zeitstempel();
 void _protokollieren(Verbindung& con, qint64 batch_id, const QString& ts, const QString& op,
                      const QString& old_path, const QString& new_path, std::optional<qint64> file_id);
 
+// A moved file's catalogue row: its new path and status, and the size and time
+// of the file now lying there (a FAT or exFAT target rounds the time).
+void _ort_eintragen(Verbindung& con, qint64 file_id, const QString& pfad, const QString& status);
+
 // "basename: text" for the file at `pfad`.
 QString _fehlerzeile(const QString& pfad, const QString& text);
 

@@ -1,5 +1,7 @@
 #include "engine/ausfuehren.h"
 
+#include <QSet>
+
 #include "engine/aktionen_intern.h"
 #include "engine/bewegen_intern.h"
 #include "engine/fehler_intern.h"
@@ -64,7 +66,13 @@ Ergebnis ausfuehren(Verbindung& con, const QList<PlanEintrag>& plan_, bool kopie
         if (e.doppelt) doppelte.append(e.file);
     if (!doppelte.isEmpty()) erg.ok += vormerken(con, doppelte);
 
+    // Temporary copies left by a run that was killed go the first time this
+    // run writes into their folder.
+    QSet<QString> geraeumt;
+    const auto raeumen = [&](const QString& neu) { platform::alte_kopien_entfernen(pfad::eltern(neu), geraeumt); };
+
     const auto begleiter_bewegen = [&](const QString& b_alt, const QString& b_neu) {
+        raeumen(b_neu);
         schritt(con, b_alt, b_neu, kopieren,
                 [&] { _protokollieren(con, batch, ts, op, b_alt, b_neu, std::nullopt); });
     };
@@ -76,12 +84,13 @@ Ergebnis ausfuehren(Verbindung& con, const QList<PlanEintrag>& plan_, bool kopie
         ++i;
         bool bewegt = false;
         try {
+            raeumen(e.neu);
             schritt(con, e.alt, e.neu, kopieren, [&] {
                 _protokollieren(con, batch, ts, op, e.alt, e.neu, e.file.id);
                 if (kopieren)
                     con.ausfuehren("UPDATE files SET status='einsortiert' WHERE id=?", {e.file.id});
                 else
-                    con.ausfuehren("UPDATE files SET path=?, status='einsortiert' WHERE id=?", {e.neu, e.file.id});
+                    _ort_eintragen(con, e.file.id, e.neu, STATUS_EINSORTIERT);
             });
             ++erg.ok;
             bewegt = true;

@@ -68,7 +68,8 @@ void _bewegen(const QString& alt, const QString& neu, bool kopieren) {
     for (int versuch = 0;; ++versuch) {
         const int f = platform::loeschen(alt);
         if (f == 0 || !platform::vorhanden(alt)) return;
-        if (versuch < VERSUCHE - 1) {
+        // A write-protected card or a read-only mount stays so: no waiting.
+        if (f != EROFS && versuch < VERSUCHE - 1) {
             platform::warten(PAUSE_MS);
             continue;
         }

@@ -1,5 +1,7 @@
 #include "engine/medien_intern.h"
 
+#include <cerrno>
+
 #include "engine/datensaetze.h"
 #include "engine/fortschritt.h"
 #include "engine/konstanten.h"
@@ -59,6 +61,9 @@ std::optional<MedienDatei> Wanderung::naechste() {
             offen_ = std::make_unique<Offen>(ordner, erster_);
             erster_ = false;
             if (!offen_->liste.gelesen()) {
+                // Gone, or replaced by a file or a link: nothing is there to read.
+                const int e = offen_->liste.fehler();
+                if (e != ENOENT && e != ENOTDIR && e != ELOOP) ungelesen_.append(ordner);
                 offen_.reset();
                 continue;
             }
@@ -76,7 +81,10 @@ std::optional<MedienDatei> Wanderung::naechste() {
             if (typ != EintragTyp::datei && typ != EintragTyp::link) continue;
             const std::optional<QString> art = _art(e.name);
             if (!art) continue;
-            const auto info = offen_->liste.info(e);
+            int fehler = 0;
+            const auto info = offen_->liste.info(e, &fehler);
+            // Listed but not examinable (a folder without search right): not gone.
+            if (!info && fehler != ENOENT && fehler != ENOTDIR && fehler != ELOOP) ungelesen_.append(pfad);
             // Only regular files: a link to a folder, a pipe or a device is no photo
             // (and a pipe would block whoever opens it).
             if (!info || !info->ist_datei) continue;
@@ -85,6 +93,17 @@ std::optional<MedienDatei> Wanderung::naechste() {
         }
         offen_.reset();
     }
+}
+
+bool _unter_einem(const QString& pfad, const QStringList& ordner) {
+    for (const QString& o : ordner)
+        if (pfad::gleich(pfad, o) || pfad::liegt_in(pfad, o)) return true;
+    return false;
+}
+
+bool _noch_da(const MedienDatei& m) {
+    const auto info = platform::datei_info(m.pfad);
+    return info && info->ist_datei;
 }
 
 }  // namespace zv::index

@@ -29,7 +29,8 @@ struct MedienDatei {
 // listing order before anything below it. Excluded folder names and messenger
 // "sent" folders are tested on sub-folders only; links to folders are never
 // entered; images below MIN_BILD_BYTES are left out. Unreadable folders and
-// entries are passed over silently. The cancel flag is tested before each folder.
+// entries are passed over; those that are there but could not be read are
+// named by `ungelesen`. The cancel flag is tested before each folder.
 class Wanderung {
 public:
     // `ohne`: a folder never listed, compared normalised and folded; empty for none.
@@ -42,12 +43,18 @@ public:
     // The next media file; nothing once the walk has ended.
     std::optional<MedienDatei> naechste();
 
+    // The folders met so far that exist but could not be listed (no access, a
+    // read error), and the media files that could not be examined: what they
+    // hold was not looked at, so it is not gone.
+    const QStringList& ungelesen() const { return ungelesen_; }
+
 private:
     struct Offen;
     bool rekursiv_;
     const Abbruch* abbruch_;
     QString ohne_;  // normalised and folded, empty for none
     QStringList stapel_;
+    QStringList ungelesen_;
     bool erster_ = true;
     std::unique_ptr<Offen> offen_;  // the folder in hand
 };

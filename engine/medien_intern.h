@@ -13,4 +13,11 @@ inline Wanderung _dateien(const QString& wurzel, bool rekursiv, const Abbruch& a
     return Wanderung(wurzel, rekursiv, abbruch, ohne);
 }
 
+// Whether `pfad` is or lies inside one of `ordner` (such as a walk's `ungelesen`).
+bool _unter_einem(const QString& pfad, const QStringList& ordner);
+
+// Whether the walked file still lies at its path as a regular file: a sort run
+// may have moved it since the walk found it.
+bool _noch_da(const MedienDatei& m);
+
 }  // namespace zv::index

@@ -10,6 +10,7 @@
 #include "engine/monatsordner_intern.h"
 #include "engine/ordnerliste.h"
 #include "platform/pfad.h"
+#include "platform/plattform.h"
 
 namespace zv::index {
 
@@ -67,10 +68,11 @@ QList<PlanEintrag> plan(Verbindung& con, const QList<Datei>& dateien_, const QSt
 
         // Copy probe: the wished name and its numbered series, up to the first gap.
         const auto [stamm, endung] = pfad::stamm_endung(wunsch);
+        const int grenze = platform::namen_grenze(ordner);  // the free names are shortened to it
         std::optional<QString> doppelt_von;
         bool an_ort = false;
         for (int n = 0; n < 50 && !doppelt_von && !an_ort; ++n) {
-            const QString name = n == 0 ? wunsch : stamm + u'_' + QString::number(n) + endung;
+            const QString name = _serienname(stamm, endung, n, grenze);
             const QString k = schluessel(pfad::verbinden(ordner, name));
             if (const auto g = geplant.constFind(k); g != geplant.constEnd()) {
                 if (g->datei->size == f.size && _gleich(f.path, g->datei->path, f.size, sha)) doppelt_von = g->neu;

@@ -40,19 +40,21 @@ QString status_am_ort(const QString& wurzel, const QString& pfad) {
     return pfad::liegt_in(pfad, wurzel) ? STATUS_EINSORTIERT : STATUS_NEU;
 }
 
+// Whether the file at `pfad` is the one the row `file_id` describes (size,
+// and modification time within the allowance); true without such a row.
+bool wie_die_zeile(Verbindung& con, const platform::DateiInfo& info, const std::optional<qint64>& file_id) {
+    if (!file_id) return true;
+    Abfrage a = con.abfrage("SELECT size, mtime FROM files WHERE id=?", {*file_id});
+    if (!a.naechste()) return true;
+    return info.ist_datei && info.size == a.ganz("size") && std::abs(info.mtime - a.zahl("mtime")) <= MTIME_SPIEL;
+}
+
 // What lies at `pfad` must still be the file the row `file_id` describes
 // (size and modification time); a file put there since is left alone.
 void selbe_datei_pruefen(Verbindung& con, const QString& pfad, const std::optional<qint64>& file_id) {
-    if (!file_id) return;
-    std::optional<std::pair<qint64, double>> erwartet;
-    {
-        Abfrage a = con.abfrage("SELECT size, mtime FROM files WHERE id=?", {*file_id});
-        if (a.naechste()) erwartet = std::pair{a.ganz("size"), a.zahl("mtime")};
-    }
-    if (!erwartet) return;
     const auto info = platform::datei_info(pfad);
     if (!info) return;  // gone: the file step reports it
-    if (!info->ist_datei || info->size != erwartet->first || std::abs(info->mtime - erwartet->second) > MTIME_SPIEL)
+    if (!wie_die_zeile(con, *info, file_id))
         throw ExistiertFehler(sprache::t(QStringLiteral("Dort liegt inzwischen eine andere Datei: {pfad}"),
                                          {{QStringLiteral("pfad"), pfad::nativ(pfad)}}));
 }
@@ -79,9 +81,23 @@ void markierung(Verbindung& con, const Zeile& z, const QString& wurzel) {
     con.commit();
 }
 
+// An undo cut short after the file went back: nothing at the new place, and
+// the row's file (by its size and time) at the old one.
+bool schon_zurueck(Verbindung& con, const Zeile& z) {
+    if (platform::vorhanden(z.new_path)) return false;
+    const auto info = platform::datei_info(z.old_path);
+    return info && info->ist_datei && wie_die_zeile(con, *info, z.file_id);
+}
+
 void verschiebung(Verbindung& con, const Zeile& z, const QString& wurzel) {
     selbe_datei_pruefen(con, z.new_path, z.file_id);
     _schreibsperre(con);
+    if (schon_zurueck(con, z)) {
+        if (z.file_id) _ort_eintragen(con, *z.file_id, z.old_path, status_am_ort(wurzel, z.old_path));
+        flaggen(con, z.id);
+        con.commit();
+        return;
+    }
     _bewegen(z.new_path, z.old_path, false);
     try {
         if (z.file_id)
@@ -165,7 +181,9 @@ Ergebnis rueckgaengig(Verbindung& con) {
             zeilen.append({a.ganz("id"), a.text("op"), a.text("old_path"), a.text("new_path"), a.opt_ganz("file_id")});
     }
     QSet<QString> leere;
+    QSet<QString> geraeumt;  // old folders freed of temporary copies a killed run left
     for (const Zeile& z : zeilen) {
+        if (z.op == OP_MOVE) platform::alte_kopien_entfernen(pfad::eltern(z.old_path), geraeumt);
         try {
             if (z.op == OP_MARK)
                 markierung(con, z, wurzel);

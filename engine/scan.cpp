@@ -9,7 +9,7 @@
 
 #include "engine/datensaetze.h"
 #include "engine/einstellungen.h"
-#include "engine/katalog.h"
+#include "engine/katalog_intern.h"
 #include "engine/medien_intern.h"
 #include "engine/quell_bereich.h"
 #include "engine/quellen.h"
@@ -101,6 +101,7 @@ ScanErgebnis _scan(const Fortschritt& fortschritt_arg, Abbruch* abbruch_arg, con
 
         std::vector<MedienDatei> gefunden;
         QSet<QString> gelaufen;  // every path the walk produced, inner sources' files included
+        QStringList ungelesen;
         {
             auto wanderung = _dateien(q.path, q.recursive != 0, abbruch, ziel);
             while (auto m = wanderung.naechste()) {
@@ -119,8 +120,14 @@ ScanErgebnis _scan(const Fortschritt& fortschritt_arg, Abbruch* abbruch_arg, con
                 if ((gefunden.size() - 1) % FUND_TAKT == 0)
                     fortschritt(finden, static_cast<qint64>(gefunden.size()), 0);
             }
+            ungelesen = wanderung.ungelesen();
         }
         if (abbruch.gesetzt()) break;
+        // A source folder that cannot be listed is as unreachable as a missing one.
+        if (ungelesen.contains(q.path)) {
+            s.offline.append(q.path);
+            continue;
+        }
 
         Bekannt bekannt;
         {
@@ -154,9 +161,13 @@ ScanErgebnis _scan(const Fortschritt& fortschritt_arg, Abbruch* abbruch_arg, con
             // Read first, then write the batch at once: the write lock is never
             // held while a file is read or a probe runs.
             const std::vector<DatumErgebnis> daten = _daten_lesen(stapel, abbruch, leser);
+            // A sort run moves a file only under the write lock: what is still
+            // there once the lock is held stays there until the commit.
+            _schreibsperre(con);
             for (size_t i = 0; i < daten.size(); ++i) {
                 const MedienDatei& m = *stapel[i];
                 const DatumErgebnis& e = daten[i];
+                if (!_noch_da(m)) continue;
                 (war_bekannt[von + i] ? s.geaendert : s.neu) += 1;
                 con.ausfuehren(UPSERT, {q.id, m.pfad, m.size, m.mtime, m.art, datum_text(e.dt), e.quelle, wert(e.breite),
                                         wert(e.hoehe), wert(e.dauer), im_ziel ? 1 : 0});
@@ -174,6 +185,7 @@ ScanErgebnis _scan(const Fortschritt& fortschritt_arg, Abbruch* abbruch_arg, con
         for (auto it = bekannt.cbegin(); it != bekannt.cend(); ++it) {
             if (gelaufen.contains(it.key())) continue;
             if (ziel_ausgelassen && pfad::falten(it.key()).startsWith(ziel_praefix)) continue;
+            if (_unter_einem(it.key(), ungelesen)) continue;
             con.ausfuehren("DELETE FROM files WHERE path=?", {it.key()});
             ++weg;
         }

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/katalog.h"
+#include "engine/katalog_intern.h"
 #include "engine/medien_intern.h"
 #include "engine/quell_bereich.h"
 #include "engine/quellen.h"
@@ -46,6 +46,7 @@ qint64 _ziel_lesen(Verbindung& con, const QString& ziel, const Fortschritt& meld
 
     std::vector<MedienDatei> gefunden;
     QSet<QString> gefundene_pfade;
+    QStringList ungelesen;
     {
         auto wanderung = _dateien(ziel, true, abbruch);
         while (auto m = wanderung.naechste()) {
@@ -60,6 +61,7 @@ qint64 _ziel_lesen(Verbindung& con, const QString& ziel, const Fortschritt& meld
             gefundene_pfade.insert(m->pfad);
             gefunden.push_back(std::move(*m));
         }
+        ungelesen = wanderung.ungelesen();
     }
     if (abbruch.gesetzt()) return 0;
 
@@ -90,9 +92,12 @@ qint64 _ziel_lesen(Verbindung& con, const QString& ziel, const Fortschritt& meld
         const std::vector<const MedienDatei*> stapel(zu_lesen.begin() + static_cast<std::ptrdiff_t>(von),
                                                      zu_lesen.begin() + static_cast<std::ptrdiff_t>(std::min(von + STAPEL, zu_lesen.size())));
         const std::vector<DatumErgebnis> daten = _daten_lesen(stapel, abbruch, leser);
+        // Files moved meanwhile (undo, a sort run) would leave rows of nothing.
+        _schreibsperre(con);
         for (size_t i = 0; i < daten.size(); ++i) {
             const MedienDatei& m = *stapel[i];
             const DatumErgebnis& e = daten[i];
+            if (!_noch_da(m)) continue;
             con.ausfuehren(UPSERT, {m.pfad, m.size, m.mtime, m.art, datum_text(e.dt), e.quelle, wert(e.breite),
                                     wert(e.hoehe), wert(e.dauer)});
         }
@@ -105,7 +110,7 @@ qint64 _ziel_lesen(Verbindung& con, const QString& ziel, const Fortschritt& meld
 
     if (!abbruch.gesetzt() && !quelle_haelt_ziel) {
         for (auto it = bekannt.cbegin(); it != bekannt.cend(); ++it)
-            if (!gefundene_pfade.contains(it.key()))
+            if (!gefundene_pfade.contains(it.key()) && !_unter_einem(it.key(), ungelesen))
                 con.ausfuehren("DELETE FROM files WHERE path=? AND status='einsortiert'", {it.key()});
         con.commit();
     }

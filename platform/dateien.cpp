@@ -2,22 +2,57 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/pfad.h"
 #include "platform/plattform.h"
+#include "platform/verzeichnis.h"
 
 namespace zv::platform {
 
 namespace {
+
+// Part of every temporary copy's name, before the writer's process id.
+const QString KOPIE_KENNUNG = QStringLiteral("zv-kopie-");
+
+// The temporary copies this process is writing now. A leftover that bears
+// this process's id comes from an earlier process of the same id (ids repeat
+// in a sandbox or a container).
+struct Laufende {
+    std::mutex sperre;
+    QSet<QString> pfade;
+};
+Laufende& laufende() {
+    static Laufende l;
+    return l;
+}
+struct Laufend {
+    QString pfad;
+    explicit Laufend(QString p) : pfad(std::move(p)) {
+        std::lock_guard g(laufende().sperre);
+        laufende().pfade.insert(pfad);
+    }
+    ~Laufend() {
+        std::lock_guard g(laufende().sperre);
+        laufende().pfade.remove(pfad);
+    }
+};
+bool wird_geschrieben(const QString& pfad) {
+    std::lock_guard g(laufende().sperre);
+    return laufende().pfade.contains(pfad);
+}
 
 Eingriff& eingriff() {
     static Eingriff e;
@@ -107,17 +142,20 @@ int kopieren(const QString& von, const QString& nach) {
     if (!S_ISREG(st.st_mode)) return EISDIR;
     if (vorhanden(nach)) return EEXIST;
 
-    // A hidden name beside the target tells a leftover of a crash by its name.
+    // A hidden name beside the target; the writer's process id tells a
+    // leftover of a killed run from a copy still being written.
     const QString ordner_nach = pfad::eltern(nach);
-    QByteArray vorlage = nativ8(pfad::verbinden(ordner_nach, QStringLiteral(".") + pfad::basisname(nach) +
-                                                               QStringLiteral(".zv-kopie-XXXXXX")));
+    const QString kennung = KOPIE_KENNUNG + QString::number(::getpid()) + QStringLiteral("-XXXXXX");
+    QByteArray vorlage =
+        nativ8(pfad::verbinden(ordner_nach, QStringLiteral(".") + pfad::basisname(nach) + u'.' + kennung));
     Fd ziel{::mkostemp(vorlage.data(), O_CLOEXEC)};
     if (ziel.fd < 0 && errno == ENAMETOOLONG) {
-        vorlage = nativ8(pfad::verbinden(ordner_nach, QStringLiteral(".zv-kopie-XXXXXX")));
+        vorlage = nativ8(pfad::verbinden(ordner_nach, u'.' + kennung));
         ziel.fd = ::mkostemp(vorlage.data(), O_CLOEXEC);
     }
     if (ziel.fd < 0) return errno;
     const QString tmp = QFile::decodeName(vorlage);
+    const Laufend laufend(tmp);
     int e = kopie_schreiben(von, quelle.fd, st, ziel.fd, tmp);
     if (!e && ::close(ziel.fd) != 0) e = errno;
     ziel.fd = -1;
@@ -130,6 +168,31 @@ int kopieren(const QString& von, const QString& nach) {
     Fd ordner{::open(nativ8(ordner_nach).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (ordner.fd >= 0) ::fsync(ordner.fd);
     return 0;
+}
+
+void alte_kopien_entfernen(const QString& ordner) {
+    static const QRegularExpression muster(QStringLiteral("^\\.(?:.+\\.)?") + KOPIE_KENNUNG +
+                                           QStringLiteral("([0-9]{1,9})-[A-Za-z0-9]{6}$"));
+    const Verzeichnis liste(ordner, true);
+    for (const VerzeichnisEintrag& e : liste.eintraege()) {
+        const QRegularExpressionMatch m = muster.match(e.name);
+        if (!m.hasMatch()) continue;
+        const pid_t pid = static_cast<pid_t>(m.captured(1).toLong());
+        const QString datei = pfad::verbinden(ordner, e.name);
+        if (pid == ::getpid()) {
+            if (wird_geschrieben(datei)) continue;
+        } else if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) {
+            continue;  // EPERM: it runs under another user
+        }
+        if (liste.typ_ohne_folgen(e) != EintragTyp::datei) continue;
+        loeschen(datei);
+    }
+}
+
+void alte_kopien_entfernen(const QString& ordner, QSet<QString>& erledigt) {
+    if (erledigt.contains(ordner)) return;
+    erledigt.insert(ordner);
+    alte_kopien_entfernen(ordner);
 }
 
 int loeschen(const QString& pfad) {

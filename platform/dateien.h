@@ -6,6 +6,7 @@
 // permissions cannot make a file fail.
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -50,10 +51,18 @@ int ordner_anlegen(const QString& ordner);
 int umbenennen(const QString& von, const QString& nach);
 
 // Copies content, access and modification times (nanoseconds) and mode bits
-// to a temporary name beside `nach`, flushes it to the disk, checks its size
-// and renames it into place without replacing. On any failure nothing is left
-// at `nach` and no temporary file stays behind.
+// to a temporary name beside `nach` that carries this process's id, flushes
+// it to the disk, checks its size and renames it into place without
+// replacing. On any failure nothing is left at `nach` and no temporary file
+// stays behind.
 int kopieren(const QString& von, const QString& nach);
+
+// Removes the temporary copies (of `kopieren`'s own naming) that a process no
+// longer running left in `ordner` when it was killed mid-copy. Those of a
+// running process, or being written here, and anything else stay.
+void alte_kopien_entfernen(const QString& ordner);
+// The same once per folder of a run: `erledigt` holds the folders done.
+void alte_kopien_entfernen(const QString& ordner, QSet<QString>& erledigt);
 
 // Removes a file (or a link, never what it points to).
 int loeschen(const QString& pfad);

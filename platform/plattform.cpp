@@ -70,6 +70,7 @@ void meldung_ohne_fenster(const QString& titel, const QString& text) {
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <cerrno>
 
@@ -97,6 +98,20 @@ int umbenennen_ohne_ersetzen(const QString& von, const QString& nach) {
         return e;
     }
     return 0;
+}
+
+int namen_grenze(const QString& ordner) {
+    constexpr int UEBLICH = 255;
+    QString o = ordner;
+    for (int tiefe = 0; !o.isEmpty() && tiefe < 4096; ++tiefe) {
+        struct statvfs st {};
+        if (::statvfs(QFile::encodeName(o).constData(), &st) == 0)
+            return st.f_namemax > 0 && st.f_namemax < 1u << 20 ? static_cast<int>(st.f_namemax) : UEBLICH;
+        const QString oben = pfad::eltern(o);
+        if (oben == o) break;
+        o = oben;
+    }
+    return UEBLICH;
 }
 
 }  // namespace zv::platform

@@ -38,4 +38,8 @@ namespace zv::platform {
 // (EEXIST when something is there, EXDEV across devices).
 int umbenennen_ohne_ersetzen(const QString& von, const QString& nach);
 
+// The longest file name, in bytes, that the file system holding `ordner` (or
+// its nearest existing parent folder) takes; 255 when that cannot be asked.
+int namen_grenze(const QString& ordner);
+
 }  // namespace zv::platform

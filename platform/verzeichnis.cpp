@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstring>
 
 #include <dirent.h>
@@ -40,18 +41,39 @@ EintragTyp typ_aus_mode(mode_t m) {
     return EintragTyp::sonstiges;
 }
 
+std::function<int(const QString&)>& stoerung() {
+    static std::function<int(const QString&)> s;
+    return s;
+}
+
 }  // namespace
 
-Verzeichnis::Verzeichnis(const QString& pfad, bool link_folgen) {
+LeseStoerungSetzen::LeseStoerungSetzen(std::function<int(const QString&)> s) : alt_(std::move(stoerung())) {
+    stoerung() = std::move(s);
+}
+LeseStoerungSetzen::~LeseStoerungSetzen() { stoerung() = std::move(alt_); }
+
+Verzeichnis::Verzeichnis(const QString& pfad, bool link_folgen) : pfad_(pfad) {
+    if (stoerung())
+        if (const int e = stoerung()(pfad)) {
+            fehler_ = e;
+            return;
+        }
     const QByteArray p = QFile::encodeName(pfad);
     int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     if (!link_folgen) flags |= O_NOFOLLOW;
     fd_ = ::open(p.constData(), flags);
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+        fehler_ = errno;
+        return;
+    }
     alignas(8) char puffer[32768];
     for (;;) {
         const long n = ::syscall(SYS_getdents64, fd_, puffer, sizeof puffer);
-        if (n < 0) return;
+        if (n < 0) {
+            fehler_ = errno;
+            return;
+        }
         if (n == 0) break;
         for (long pos = 0; pos < n;) {
             const auto* d = reinterpret_cast<const LinuxDirent64*>(puffer + pos);
@@ -71,9 +93,15 @@ Verzeichnis::~Verzeichnis() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<DateiInfo> Verzeichnis::info(const VerzeichnisEintrag& e) const {
+std::optional<DateiInfo> Verzeichnis::info(const VerzeichnisEintrag& e, int* fehler) const {
+    int f = fd_ < 0 ? EBADF : 0;
+    if (!f && stoerung()) f = stoerung()(pfad_.endsWith(u'/') ? pfad_ + e.name : pfad_ + u'/' + e.name);
     struct stat st {};
-    if (fd_ < 0 || ::fstatat(fd_, e.roh.constData(), &st, 0) != 0) return std::nullopt;
+    if (!f && ::fstatat(fd_, e.roh.constData(), &st, 0) != 0) f = errno;
+    if (f) {
+        if (fehler) *fehler = f;
+        return std::nullopt;
+    }
     return DateiInfo{static_cast<qint64>(st.st_size), mtime_aus(st.st_mtim), S_ISDIR(st.st_mode), S_ISREG(st.st_mode)};
 }
 

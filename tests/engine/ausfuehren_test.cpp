@@ -1,9 +1,19 @@
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "engine/ausfuehren.h"
 #include "engine/marken.h"
 #include "engine/plan.h"
+#include "engine/ziel_lesen.h"
 #include "tests/engine/sortier_hilfen.h"
+#include "tests/hilfen/toter_prozess.h"
 
 using namespace zv;
 
@@ -204,6 +214,64 @@ TEST_F(Ausfuehren, EinLinkAufDieDateiIstKeineKopieVonIhr) {
     index::endgueltig_loeschen(con, nullptr, false);
     EXPECT_EQ(test::datei_lesen(p("ziel/2023-05/b_1.jpg")), QByteArray("B"));
     EXPECT_EQ(test::datei_lesen(p("ziel/2023-05/a_1.jpg")), QByteArray("A"));
+}
+
+// A move to a drive with coarse times (FAT keeps two seconds) gives the placed
+// file a time of its own. The row takes the placed file's size and time, so
+// final deletion (which compares exactly) still knows the file and the next
+// reading of the target root does not call it changed.
+TEST_F(Ausfuehren, ZeileNimmtGroesseUndZeitDerAbgelegtenDatei) {
+    // Above the walk's least image size, so the target reading sees them.
+    const index::Datei a = d("q/a.jpg", QByteArray(64 * 1024, 'a')), b = d("q/b.jpg", QByteArray(64 * 1024, 'b'));
+    bool drin = false;
+    regel = [&](platform::Vorgang v, const QString& von, const QString& nach) -> std::optional<int> {
+        if (v == platform::Vorgang::umbenennen) return EXDEV;
+        if (v != platform::Vorgang::kopieren || drin) return std::nullopt;
+        drin = true;
+        const int e = platform::kopieren(von, nach);
+        drin = false;
+        struct stat st {};
+        if (e || ::stat(QFile::encodeName(nach).constData(), &st) != 0) return e ? e : errno;
+        const timespec grob{st.st_mtim.tv_sec + 2 - st.st_mtim.tv_sec % 2, 0};
+        const timespec zeiten[2] = {grob, grob};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(nach).constData(), zeiten, 0) == 0 ? 0 : errno;
+    };
+    ASSERT_EQ(los({a, b}).fehler, QStringList());
+    regel = nullptr;
+    for (const index::Datei& f : {a, b}) {
+        const auto info = platform::datei_info(zeile(f.id).path);
+        ASSERT_TRUE(info);
+        ASSERT_NE(info->mtime, f.mtime);
+        EXPECT_EQ(zeile(f.id).mtime, info->mtime);
+        EXPECT_EQ(zeile(f.id).size, info->size);
+    }
+
+    index::vormerken(con, {zeile(a.id)});
+    const index::Ergebnis weg = index::endgueltig_loeschen(con, {}, false);
+    EXPECT_EQ(weg.fehler, QStringList());
+    EXPECT_EQ(weg.ok, 1);
+    EXPECT_FALSE(QFileInfo::exists(p("ziel/2023-05/a.jpg")));
+
+    con.ausfuehren("UPDATE files SET sha256='s' WHERE id=?", {b.id});
+    con.commit();
+    index::Abbruch abbruch;
+    const auto leser = [](const QString&, const QString&, double) { return index::DatumErgebnis{}; };
+    EXPECT_EQ(index::_ziel_lesen(con, ziel, {}, abbruch, leser), 0);
+    EXPECT_EQ(zeile(b.id).sha256, QStringLiteral("s"));
+}
+
+// A run killed during a copy left its temporary file in the target folder:
+// the next run into that folder removes it.
+TEST_F(Ausfuehren, ResteEinesAbgebrochenenLaufsGehenBeimNaechstenLauf) {
+    const QString rest = p("ziel/2023-05/.x.jpg.zv-kopie-") + QString::number(test::toter_prozess()) + "-aB3xY9";
+    const QString anderswo = p("ziel/2023-06/.y.jpg.zv-kopie-") + QString::number(test::toter_prozess()) + "-aB3xY9";
+    test::datei_schreiben(rest, "halbe Kopie");
+    test::datei_schreiben(anderswo, "halbe Kopie");
+    const index::Datei a = d("q/a.jpg", "A");
+    EXPECT_EQ(los({a}, true).fehler, QStringList());
+    EXPECT_TRUE(QFileInfo::exists(p("ziel/2023-05/a.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(rest));
+    EXPECT_TRUE(QFileInfo::exists(anderswo));  // no run went there
 }
 
 }  // namespace

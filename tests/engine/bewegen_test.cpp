@@ -185,6 +185,25 @@ TEST_F(Bewegen, AnderesGeraetUnvollstaendigOderQuelleGesperrtLaesstNurDieQuelle)
     EXPECT_EQ(test::datei_lesen(p("q/a.jpg")), QByteArray("AAAA"));
 }
 
+// A write-protected card: its files cannot be deleted, however long one waits.
+TEST_F(Bewegen, AnderesGeraetNurLesbareQuelleWirdNichtAbgewartet) {
+    test::datei_schreiben(p("q/a.jpg"), "AAAA");
+    int loeschversuche = 0;
+    regel = [&](Vorgang v, const QString& a, const QString&) -> std::optional<int> {
+        if (v == Vorgang::umbenennen) return EXDEV;
+        if (v == Vorgang::loeschen && a == p("q/a.jpg")) {
+            ++loeschversuche;
+            return EROFS;
+        }
+        return std::nullopt;
+    };
+    EXPECT_THROW(index::_bewegen(p("q/a.jpg"), p("z/a.jpg"), false), DateisystemFehler);
+    EXPECT_EQ(loeschversuche, 1);
+    EXPECT_EQ(pausen, 0);
+    EXPECT_FALSE(QFileInfo::exists(p("z/a.jpg")));
+    EXPECT_EQ(test::datei_lesen(p("q/a.jpg")), QByteArray("AAAA"));
+}
+
 TEST_F(Bewegen, AnderesGeraetQuelleInzwischenFortBehaeltDieKopie) {
     // Another program takes the source away after it was copied: the copy is
     // then the only one left and must stay.

@@ -1,3 +1,5 @@
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include "engine/einstellungen.h"
@@ -77,6 +79,34 @@ TEST_F(Monatsordner, FreierNameUeberspringtPlatteInJederSchreibungOrdnerUndBeleg
         EXPECT_EQ(index::_freier_name(o, QString::fromUtf8(name), belegt), QString::fromUtf8(erwartet)) << name;
     // A folder that is not there holds nothing.
     EXPECT_EQ(index::_freier_name(o + QStringLiteral("/fehlt"), QStringLiteral("a.jpg"), {}), QStringLiteral("a.jpg"));
+}
+
+// A clash on a name at the file system's limit (255 bytes here): the numbered
+// name gets a shorter stem, cut between whole characters, and can be created.
+TEST_F(Monatsordner, FreierNamePasstInDieNamensgrenze) {
+    const QString o = tmp.filePath(QStringLiteral("ziel"));
+    const QString a243 = QString(243, u'a'), ue125 = QString(125, QChar(0xFC));
+    const QString daumen = QStringLiteral("\U0001F44D\U0001F3FD");  // one character of 8 bytes
+    const std::pair<QString, QString> faelle[] = {
+        {QString(251, u'a') + ".jpg", QString(249, u'a') + "_1.jpg"},
+        {ue125 + "a.jpg", QString(124, QChar(0xFC)) + "_1.jpg"},
+        {a243 + daumen + ".jpg", a243 + "_1.jpg"},
+        {QString(255, u'b'), QString(253, u'b') + "_1"},
+    };
+    for (const auto& [name, erwartet] : faelle) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(QFile::encodeName(name).size(), 255);
+        test::datei_schreiben(o + u'/' + name);
+        const QString frei = index::_freier_name(o, name, {});
+        EXPECT_EQ(frei, erwartet);
+        EXPECT_LE(QFile::encodeName(frei).size(), 255);
+        QFile f(o + u'/' + frei);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) << f.errorString().toStdString();
+        // That one taken as well: the next number, within the limit again.
+        const QString zweiter = index::_freier_name(o, name, {});
+        EXPECT_TRUE(zweiter.endsWith("_2" + pfad::stamm_endung(name).second)) << zweiter.toStdString();
+        EXPECT_LE(QFile::encodeName(zweiter).size(), 255);
+    }
 }
 
 }  // namespace

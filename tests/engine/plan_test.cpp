@@ -79,6 +79,8 @@ struct Fall {
 
 TEST_F(Plan, FaelleAufEchtenDateienAendernNichts) {
     const QByteArray A = "inhalt A", B = "inhalt B", C = "inhalt C";
+    // A name at the file system's limit of 255 bytes, and its numbered form cut to fit.
+    const QString lang = QString(251, u'x') + ".jpg", lang_1 = QString(249, u'x') + "_1.jpg";
     const Fall faelle[] = {
         {"leer", [](Plan&) { return QList<index::Datei>{}; }, "ziel", false, false, {}},
         {"schon am Platz",
@@ -171,6 +173,19 @@ TEST_F(Plan, FaelleAufEchtenDateienAendernNichts) {
          },
          "ziel", false, false,
          {"q/IMG_1.JPG => ziel/2023-05/IMG_1.JPG", "Q/IMG_2.JPG => ziel/2023-05/IMG_2.JPG + Q/IMG_2.CR2 => ziel/2023-05/IMG_2.CR2"}},
+        {"255 Bytes langer Name belegt: der freie Name wird gekuerzt",
+         [&](Plan& p) {
+             p.liegt("ziel/T/" + lang, B);
+             return QList{p.d("q/" + lang, A, "2023-05-01T10:00:00")};
+         },
+         "ziel/T", false, false, {"q/" + lang + " => ziel/T/" + lang_1 + " K"}},
+        {"gleiche Datei unter dem gekuerzten Namen ist doppelt",
+         [&](Plan& p) {
+             p.liegt("ziel/T/" + lang, B);
+             p.liegt("ziel/T/" + lang_1, A);
+             return QList{p.d("q/" + lang, A, "2023-05-01T10:00:00")};
+         },
+         "ziel/T", false, false, {"q/" + lang + " => ziel/T/" + lang_1 + " D"}},
         {"Zeile ohne brauchbares Datum wie unsicher",
          [&](Plan& p) { return QList{p.d("q/x.jpg", A, "kaputt")}; },
          "ziel", false, true, {"q/x.jpg => ziel/Datum unklar/x.jpg"}},

@@ -197,6 +197,30 @@ TEST_F(Rueckgaengig, BelegterAlterPlatzLaesstGenauDieseZeileOffen) {
     EXPECT_FALSE(con.in_transaktion());
 }
 
+// An undo killed after moving files back, before its commit: the files lie
+// at their old places while their rows are open. The row's own file there
+// (same size) counts as undone; another file there does not.
+TEST_F(Rueckgaengig, SchonZurueckgelegteDateiGiltAlsZurueckgeholt) {
+    const qint64 a = datei(q + "/a.jpg", "a"), b = datei(q + "/b.jpg", "b");
+    test::datei_schreiben(q + "/a.CR2", "ra");
+    const QString m = z + "/2021-02";
+    bewegt(1, index::OP_MOVE, q + "/a.jpg", m + "/a.jpg", a);
+    bewegt(1, index::OP_MOVE, q + "/a.CR2", m + "/a.CR2", std::nullopt);
+    bewegt(1, index::OP_MOVE, q + "/b.jpg", m + "/b.jpg", b);
+    for (const char* n : {"/a.jpg", "/a.CR2", "/b.jpg"}) ASSERT_TRUE(QFile::rename(m + n, q + n));
+    test::datei_schreiben(q + "/b.jpg", "eine andere Datei");
+
+    const index::Ergebnis e = index::rueckgaengig(con);
+    EXPECT_EQ(e.ok, 1);
+    EXPECT_EQ(e.fehler.size(), 1);
+    EXPECT_TRUE(e.fehler.value(0).startsWith("b.jpg: ")) << e.fehler.value(0).toStdString();
+    EXPECT_EQ(zeile(a), q + "/a.jpg neu");
+    EXPECT_EQ(zeile(b), m + "/b.jpg einsortiert");
+    EXPECT_EQ(test::datei_lesen(q + "/b.jpg"), "eine andere Datei");
+    EXPECT_EQ(offen(), 1);
+    EXPECT_FALSE(con.in_transaktion());
+}
+
 TEST_F(Rueckgaengig, KopienGehenInDenPapierkorbUndQuellenBekommenIhrenOrtsstatus) {
     const qint64 a = datei(q + "/a.jpg", "a");
     test::datei_schreiben(q + "/a.CR2", "raw");

@@ -18,6 +18,7 @@
 #include "engine/scan_intern.h"
 #include "engine/zeit_intern.h"
 #include "engine/ziel_lesen.h"
+#include "platform/verzeichnis.h"
 #include "tests/hilfen/medien_dateien.h"
 #include "tests/hilfen/umgebung.h"
 
@@ -361,6 +362,54 @@ TEST_F(Scan, KeineSchreibsperreWaehrendDieProbeLaeuft) {
     EXPECT_FALSE(QFile::exists(laeuft));
     EXPECT_EQ(std::tuple(s.neu, s.geaendert, s.entfernt), std::tuple(0, 0, 0));
     EXPECT_EQ(zeile(q1 + "/a.jpg")->width, 40);
+}
+
+// A sort run or an undo that moves files while dates are read: no row is
+// written for a path that no longer holds its file.
+TEST_F(Scan, WaehrendDesLesensFortbewegteDateienBekommenKeineZeile) {
+    quelle(q1);
+    for (const QString& p : {q1 + "/a.mp4", q1 + "/b.mp4", ziel + "/2020-01/t1.mp4", ziel + "/2020-01/t2.mp4"})
+        datei(p);
+    QDir().mkpath(tmp.path() + "/fort");
+    const auto leser = zaehler([&](const QString& p) {
+        if (p.endsWith("/a.mp4")) QFile::rename(q1 + "/b.mp4", tmp.path() + "/fort/b.mp4");
+        if (p.endsWith("/t1.mp4")) QFile::rename(ziel + "/2020-01/t2.mp4", tmp.path() + "/fort/t2.mp4");
+    });
+    const index::ScanErgebnis s = laufen(nullptr, leser);
+    EXPECT_EQ(s.neu, 1);
+    EXPECT_TRUE(zeile(q1 + "/a.mp4"));
+    EXPECT_FALSE(zeile(q1 + "/b.mp4"));
+    EXPECT_TRUE(zeile(ziel + "/2020-01/t1.mp4"));
+    EXPECT_FALSE(zeile(ziel + "/2020-01/t2.mp4"));
+    EXPECT_EQ(anzahl(), 2);
+    EXPECT_FALSE(con.in_transaktion());
+}
+
+// A folder that is there but cannot be listed is not reachable: nothing under
+// it is gone. A folder that really went takes its rows with it.
+TEST_F(Scan, UnlesbarerOrdnerGiltAlsNichtErreichbar) {
+    quelle(q1);
+    quelle(q2);
+    for (const QString& p : {q1 + "/a.mp4", q1 + "/zu/b.mp4", q1 + "/weg/c.mp4", q1 + "/e.mp4", q2 + "/d.mp4",
+                             ziel + "/2020-01/t.mp4", ziel + "/2020-02/u.mp4"})
+        datei(p);
+    laufen();
+    ASSERT_EQ(anzahl(), 7);
+    pruefsummen_setzen();
+
+    QDir(q1 + "/weg").removeRecursively();
+    // Folders that cannot be listed, and a file listed but not examinable.
+    const QStringList gesperrt{q1 + "/zu", q2, ziel + "/2020-02", q1 + "/e.mp4"};
+    platform::LeseStoerungSetzen stoerung([&](const QString& o) { return gesperrt.contains(o) ? EACCES : 0; });
+    const index::ScanErgebnis s = laufen();
+    EXPECT_EQ(s.offline, QStringList{q2});
+    EXPECT_EQ(s.entfernt, 1);
+    EXPECT_FALSE(zeile(q1 + "/weg/c.mp4"));
+    for (const QString& p : {q1 + "/zu/b.mp4", q1 + "/e.mp4", q2 + "/d.mp4", ziel + "/2020-02/u.mp4"}) {
+        const auto r = zeile(p);
+        ASSERT_TRUE(r) << p.toStdString();
+        EXPECT_EQ(r->sha256, "s") << p.toStdString();
+    }
 }
 
 }  // namespace

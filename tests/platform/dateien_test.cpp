@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "platform/dateien.h"
 #include "platform/pfad.h"
+#include "tests/hilfen/toter_prozess.h"
 #include "tests/hilfen/umgebung.h"
 
 using namespace zv;
@@ -50,6 +52,46 @@ TEST_F(Dateien, KopieBehaeltInhaltNanosekundenUndRechteAuchAufAnderesGeraet) {
         EXPECT_EQ(st.st_atim.tv_nsec, 123456789);
         EXPECT_EQ(eintraege(pfad::eltern(ziel)), QStringList{QStringLiteral("k.jpg")});  // no temporary left
     }
+}
+
+// A copy killed half-way leaves its temporary file: the writer's process id
+// in its name lets a later run tell it from a copy still being written.
+TEST_F(Dateien, TemporaereKopieTraegtDieProzessnummerUndIhreResteGehen) {
+    test::datei_schreiben(p("q.jpg"), "inhalt");
+    ASSERT_EQ(platform::ordner_anlegen(p("z")), 0);
+    QString tmp_name;
+    {
+        // A clean-up while the copy is written leaves that copy alone.
+        platform::EingriffSetzen e([&](platform::Vorgang v, const QString&, const QString& b) -> std::optional<int> {
+            if (v != platform::Vorgang::kopie_block) return std::nullopt;
+            tmp_name = pfad::basisname(b);
+            platform::alte_kopien_entfernen(p("z"));
+            return QFileInfo::exists(b) ? std::nullopt : std::optional<int>(ENOENT);
+        });
+        ASSERT_EQ(platform::kopieren(p("q.jpg"), p("z/a.jpg")), 0);
+    }
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.a\\.jpg\\.zv-kopie-%1-[A-Za-z0-9]{6}$").arg(::getpid()))
+                    .match(tmp_name)
+                    .hasMatch())
+        << tmp_name.toStdString();
+
+    const QString tot = QString::number(test::toter_prozess()), ich = QString::number(::getpid());
+    const QStringList weg{".b.jpg.zv-kopie-" + tot + "-aB3xY9", ".zv-kopie-" + tot + "-000000",
+                          ".c.jpg.zv-kopie-" + ich + "-aB3xY9"};  // an earlier process of the same id
+    const QStringList bleibt{
+        "a.jpg",
+        ".d.jpg.zv-kopie-1-aB3xY9",           // a running process
+        "e.jpg.zv-kopie-" + tot + "-aB3xY9",  // not hidden: not ours
+        ".f.jpg.zv-kopie-" + tot + "-kurz",
+        ".g.jpg.zv-kopie-aB3xY9",              // no process id
+        ".h.jpg.zv-kopie-" + tot + "-aB3xY9",  // a folder
+    };
+    for (const QString& n : weg + bleibt.mid(1, 4)) test::datei_schreiben(p("z/") + n, "rest");
+    QDir().mkpath(p("z/") + bleibt.last());
+    platform::alte_kopien_entfernen(p("z"));
+    QStringList erwartet = bleibt;
+    erwartet.sort();
+    EXPECT_EQ(eintraege(p("z")), erwartet);
 }
 
 TEST_F(Dateien, KopieErsetztNieUndLaesstNachFehlerNichtsZurueck) {
