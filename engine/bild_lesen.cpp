@@ -3,9 +3,12 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <exiv2/exiv2.hpp>
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstring>
@@ -15,8 +18,14 @@
 #include <mutex>
 #include <vector>
 
+#include <unistd.h>
+
+#include "engine/bildgrenze.h"
+#include "engine/exif.h"
 #include "engine/fehler.h"
 #include "engine/graubild.h"
+#include "platform/dateien.h"
+#include "platform/dateiinfo.h"
 #include "platform/pfad.h"
 
 namespace zv::index {
@@ -26,6 +35,13 @@ namespace {
 [[noreturn]] void unlesbar(const QString& pfad, const QString& grund) {
     throw UngueltigFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), grund));
 }
+
+[[noreturn]] void nicht_lesbar(const QString& pfad, int fehler) {
+    throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), platform::fehlertext(fehler)));
+}
+
+// A path that opens the file behind the descriptor, for libraries that take only a name.
+QByteArray name_des(const _Bilddatei& datei) { return QFile::encodeName(platform::pfad_zum_deskriptor(datei.fd())); }
 
 // ---- JPEG through libjpeg-turbo ----
 
@@ -82,7 +98,7 @@ void cmyk_zeile_umsetzen(const JpegLauf& lauf, std::uint8_t* ziel, int breite) {
 
 // Everything that changes after setjmp lives behind `lauf`, so the jump leaves
 // no local in an indeterminate state; nothing here owns a destructor.
-bool jpeg_dekodieren(JpegLauf* lauf, const unsigned char* daten, unsigned long laenge) {
+bool jpeg_dekodieren(JpegLauf* lauf, std::FILE* datei) {
     lauf->info.err = jpeg_std_error(&lauf->fehler.pub);
     lauf->fehler.pub.error_exit = jpeg_abbrechen;
     lauf->fehler.pub.emit_message = jpeg_meldung;
@@ -99,7 +115,8 @@ bool jpeg_dekodieren(JpegLauf* lauf, const unsigned char* daten, unsigned long l
     // claiming 65500 x 65500 pixels would take some 12 GB. Above the limit
     // libjpeg fails ("backing store not supported") instead of allocating.
     lauf->info.mem->max_memory_to_use = _JPEG_SPEICHER;
-    jpeg_mem_src(&lauf->info, daten, laenge);
+    // libjpeg's own source reads a few KiB at a time.
+    jpeg_stdio_src(&lauf->info, datei);
     jpeg_read_header(&lauf->info, TRUE);
 
     lauf->info.scale_num = 1;
@@ -163,21 +180,45 @@ struct HeifOptionen {
     void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
 };
 
+struct DateiZu {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
 }  // namespace
 
-bool _ist_jpeg(const QByteArray& daten) {
-    const auto* b = reinterpret_cast<const unsigned char*>(daten.constData());
-    return daten.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+_Bilddatei::_Bilddatei(const QString& pfad) : pfad_(pfad), fd_(platform::regulaer_oeffnen(pfad)) {
+    if (fd_ < 0) nicht_lesbar(pfad, -fd_);
 }
 
-QImage _jpeg_lesen(const QString& pfad, const QByteArray& daten, const _JpegTeiler& teiler, bool grau,
-                   QSize* gespeichert) {
+_Bilddatei::~_Bilddatei() { ::close(fd_); }
+
+_Bildart _Bilddatei::art() const {
+    unsigned char kopf[64];
+    ssize_t n;
+    do n = ::pread(fd_, kopf, sizeof kopf, 0);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) nicht_lesbar(pfad_, errno);
+    if (n == 0) unlesbar(pfad_, QStringLiteral("empty file"));
+    if (n >= 3 && kopf[0] == 0xFF && kopf[1] == 0xD8 && kopf[2] == 0xFF) return _Bildart::jpeg;
+    if (heif_check_filetype(kopf, static_cast<int>(n)) == heif_filetype_yes_supported) return _Bildart::heif;
+    return _Bildart::andere;
+}
+
+QImage _jpeg_lesen(const _Bilddatei& datei, const _JpegTeiler& teiler, bool grau, QSize* gespeichert) {
+    const QString& pfad = datei.pfad();
+    // A stream of its own: closing it leaves the caller's descriptor open.
+    const int eigener = ::dup(datei.fd());
+    if (eigener < 0) nicht_lesbar(pfad, errno);
+    std::unique_ptr<std::FILE, DateiZu> strom(::fdopen(eigener, "rb"));
+    if (!strom) {
+        const int e = errno;
+        ::close(eigener);
+        nicht_lesbar(pfad, e);
+    }
     auto lauf = std::make_unique<JpegLauf>();
     lauf->teiler = &teiler;
     lauf->grau = grau;
-    if (!jpeg_dekodieren(lauf.get(), reinterpret_cast<const unsigned char*>(daten.constData()),
-                         static_cast<unsigned long>(daten.size())))
-        unlesbar(pfad, QString::fromLocal8Bit(lauf->fehler.text));
+    if (!jpeg_dekodieren(lauf.get(), strom.get())) unlesbar(pfad, QString::fromLocal8Bit(lauf->fehler.text));
     if (gespeichert)
         *gespeichert = QSize(static_cast<int>(lauf->info.image_width), static_cast<int>(lauf->info.image_height));
     QImage bild = std::move(lauf->bild);
@@ -195,12 +236,8 @@ QImage _jpeg_lesen(const QString& pfad, const QByteArray& daten, const _JpegTeil
     return bild;
 }
 
-bool _ist_heif(const QByteArray& daten) {
-    const int n = static_cast<int>(std::min<qsizetype>(daten.size(), 64));
-    return heif_check_filetype(reinterpret_cast<const uint8_t*>(daten.constData()), n) == heif_filetype_yes_supported;
-}
-
-QImage _heif_lesen(const QString& pfad, const QByteArray& daten) {
+QImage _heif_lesen(const _Bilddatei& datei) {
+    const QString& pfad = datei.pfad();
     static std::once_flag einmal;
     // Loads the decoder plugins; kept for the whole process.
     std::call_once(einmal, [] { heif_init(nullptr); });
@@ -210,8 +247,8 @@ QImage _heif_lesen(const QString& pfad, const QByteArray& daten) {
     };
     std::unique_ptr<heif_context, HeifKontext> kontext(heif_context_alloc());
     if (!kontext) unlesbar(pfad, QStringLiteral("out of memory"));
-    pruefen(heif_context_read_from_memory_without_copy(kontext.get(), daten.constData(),
-                                                       static_cast<size_t>(daten.size()), nullptr));
+    // libheif reads the boxes it needs from the open file.
+    pruefen(heif_context_read_from_file(kontext.get(), name_des(datei).constData(), nullptr));
     heif_image_handle* g = nullptr;
     pruefen(heif_context_get_primary_image_handle(kontext.get(), &g));
     std::unique_ptr<heif_image_handle, HeifGriff> griff(g);
@@ -249,14 +286,66 @@ QImage _heif_lesen(const QString& pfad, const QByteArray& daten) {
     return bild;
 }
 
-QByteArray _datei_inhalt(const QString& pfad) {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), f.errorString()));
-    QByteArray daten = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), f.errorString()));
-    return daten;
+QImage _qt_lesen(const _Bilddatei& datei, int kleinste_seite, QSize& gespeichert) {
+    bildgrenze_anheben();
+    QFile datei_qt;
+    if (!datei_qt.open(datei.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(datei.pfad()), datei_qt.errorString()));
+    QImageReader leser(&datei_qt);
+    leser.setAutoTransform(false);
+    gespeichert = leser.size();
+    if (kleinste_seite > 0 && gespeichert.isValid() && leser.supportsOption(QImageIOHandler::ScaledSize)) {
+        const double faktor = std::min(gespeichert.width(), gespeichert.height()) / double(kleinste_seite);
+        if (faktor > 1)
+            leser.setScaledSize(QSize(static_cast<int>(std::ceil(gespeichert.width() / faktor)),
+                                      static_cast<int>(std::ceil(gespeichert.height() / faktor))));
+    }
+    QImage bild = leser.read();
+    if (bild.isNull()) unlesbar(datei.pfad(), leser.errorString());
+    if (!gespeichert.isValid()) gespeichert = bild.size();
+    return bild;
 }
+
+namespace {
+
+// exiv2 0.27 hands images out as std::auto_ptr.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+int ausrichtung_lesen(const std::function<Exiv2::Image::AutoPtr()>& oeffnen) {
+    exiv2_einrichten();
+    try {
+        Exiv2::Image::AutoPtr bild = oeffnen();
+        if (!bild.get()) return 1;
+        bild->readMetadata();
+        const Exiv2::ExifData& exif = bild->exifData();
+        const auto it = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+        if (it == exif.end() || it->count() == 0) return 1;
+        const long wert = it->toLong();
+        return wert >= 1 && wert <= 8 ? static_cast<int>(wert) : 1;
+    } catch (const std::exception&) {
+        // Unreadable metadata is no reason to give up on the picture.
+        return 1;
+    }
+}
+
+}  // namespace
+
+int _ausrichtung(const _Bilddatei& datei) {
+    // Through a plain file reader: exiv2 reads the segments it needs, not the file.
+    return ausrichtung_lesen([&] {
+        Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(name_des(datei).toStdString()));
+        return Exiv2::ImageFactory::open(io);
+    });
+}
+
+int _ausrichtung(const QByteArray& daten) {
+    return ausrichtung_lesen([&] {
+        return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(daten.constData()),
+                                         static_cast<long>(daten.size()));
+    });
+}
+
+#pragma GCC diagnostic pop
 
 }  // namespace zv::index

@@ -1,10 +1,12 @@
 #pragma once
-// Decoders shared by the perceptual hash and the thumbnails.
+// Decoders shared by the perceptual hash and the thumbnails, all reading from
+// the open file itself: a file of gigabytes costs what its picture costs.
 //
 // JPEG goes through libjpeg-turbo itself, scaled in the DCT and with its
 // memory capped, since a few hundred broken bytes can claim a picture whose
 // coefficients take gigabytes. HEIC/HEIF goes through libheif, which applies
-// the file's own rotation and mirroring.
+// the file's own rotation and mirroring. Everything else goes through Qt's
+// readers (first frame of an animation).
 
 #include <QByteArray>
 #include <QImage>
@@ -21,26 +23,51 @@ inline constexpr long _JPEG_SPEICHER = 1L << 30;  // 100 megapixels progressive 
 // Picks the DCT scale divisor (1, 2, 4 or 8) from the stored width and height.
 using _JpegTeiler = std::function<int(int breite, int hoehe)>;
 
-// Whether the bytes start like a JPEG.
-bool _ist_jpeg(const QByteArray& daten);
+enum class _Bildart { jpeg, heif, andere };
 
-// Decodes a JPEG from memory: Format_Grayscale8 with `grau` (the luma straight
-// from the decoder), else Format_RGB32; CMYK is turned into RGB either way.
+// An image file opened for reading, never waiting: a FIFO, a device or a
+// socket at the path would block the reader or never end. Closed on leaving.
+class _Bilddatei {
+public:
+    // Throws DateisystemFehler when it cannot be opened or is no regular file.
+    explicit _Bilddatei(const QString& pfad);
+    ~_Bilddatei();
+    _Bilddatei(const _Bilddatei&) = delete;
+    _Bilddatei& operator=(const _Bilddatei&) = delete;
+
+    const QString& pfad() const { return pfad_; }
+    int fd() const { return fd_; }
+
+    // By the first bytes. Throws DateisystemFehler when they cannot be read,
+    // UngueltigFehler when the file is empty.
+    _Bildart art() const;
+
+private:
+    QString pfad_;
+    int fd_;
+};
+
+// Decodes a JPEG: Format_Grayscale8 with `grau` (the luma straight from the
+// decoder), else Format_RGB32; CMYK is turned into RGB either way.
 // `gespeichert`, when given, receives the stored size before scaling.
-// Throws UngueltigFehler (naming `pfad`) when it cannot be decoded, when the
+// Throws UngueltigFehler (naming the path) when it cannot be decoded, when the
 // file ends before the picture, or when it would need more than _JPEG_SPEICHER.
-QImage _jpeg_lesen(const QString& pfad, const QByteArray& daten, const _JpegTeiler& teiler, bool grau,
-                   QSize* gespeichert = nullptr);
-
-// Whether libheif takes the bytes for a HEIC/HEIF file it can read.
-bool _ist_heif(const QByteArray& daten);
+QImage _jpeg_lesen(const _Bilddatei& datei, const _JpegTeiler& teiler, bool grau, QSize* gespeichert = nullptr);
 
 // The primary picture of a HEIC/HEIF file as Format_RGB888, upright by the
 // file's own rotation and mirror properties; deeper samples are rounded to 8
 // bits. Throws UngueltigFehler when it cannot be decoded.
-QImage _heif_lesen(const QString& pfad, const QByteArray& daten);
+QImage _heif_lesen(const _Bilddatei& datei);
 
-// The whole file; DateisystemFehler when it cannot be read.
-QByteArray _datei_inhalt(const QString& pfad);
+// Through Qt's readers without their orientation (Qt would apply it for JPEG
+// and TIFF only). With `kleinste_seite` above 0, a format that can decode
+// reduced does so, keeping both sides at that size or more. `gespeichert`
+// receives the stored size. Throws UngueltigFehler when it cannot be decoded.
+QImage _qt_lesen(const _Bilddatei& datei, int kleinste_seite, QSize& gespeichert);
+
+// The EXIF orientation (1 … 8) of the file or of the bytes; 1 when there is
+// none or it cannot be read.
+int _ausrichtung(const _Bilddatei& datei);
+int _ausrichtung(const QByteArray& daten);
 
 }  // namespace zv::index

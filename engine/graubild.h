@@ -2,17 +2,17 @@
 // An image file decoded small, turned upright and reduced to 8-bit grey: the
 // input of the perceptual hash.
 //
-// A JPEG is decoded by libjpeg-turbo itself, scaled in the DCT and straight to
-// its luma; HEIC/HEIF by libheif; everything else by Qt's image readers at full
-// size (first frame of an animation). The EXIF orientation is read with exiv2
-// and applied here for every format except HEIF, whose own rotation and mirror
+// Decoded by the shared decoders (a JPEG scaled in the DCT and straight to its
+// luma, everything but JPEG and HEIF at full size). The EXIF orientation is
+// applied here for every format except HEIF, whose own rotation and mirror
 // properties libheif applies (its EXIF tag only repeats them).
 
-#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <vector>
+
+#include "engine/bild_lesen_intern.h"  // _ausrichtung
 
 namespace zv::index {
 
@@ -31,10 +31,6 @@ int _jpeg_teiler(int breite, int hoehe);
 inline std::uint8_t _grau(int r, int g, int b) {
     return static_cast<std::uint8_t>((299 * r + 587 * g + 114 * b + 500) / 1000);
 }
-
-// The EXIF orientation (1 … 8) in the file's bytes; 1 when there is none or it
-// cannot be read.
-int _ausrichtung(const QByteArray& daten);
 
 // Turns a grey image by an EXIF orientation value (2 … 8; anything else leaves it).
 _Graubild _aufrichten(const _Graubild& bild, int ausrichtung);

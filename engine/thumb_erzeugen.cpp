@@ -1,9 +1,7 @@
 #include "engine/thumb_erzeugen.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryFile>
 #include <QTransform>
@@ -12,9 +10,7 @@
 #include <sys/stat.h>
 
 #include "engine/bild_lesen_intern.h"
-#include "engine/bildgrenze.h"
 #include "engine/fehler.h"
-#include "engine/graubild.h"
 #include "engine/konstanten.h"
 #include "engine/prozess.h"
 #include "engine/thumbs.h"
@@ -61,45 +57,27 @@ QImage aufgerichtet(const QImage& bild, int ausrichtung) {
     }
 }
 
-// Qt's own readers, at a reduced size where the format can decode one. The
-// orientation is left to the caller: Qt would apply it for JPEG and TIFF only.
-QImage qt_lesen(const QString& pfad, const QByteArray& daten, QSize& gespeichert) {
-    bildgrenze_anheben();
-    QBuffer puffer;
-    puffer.setData(daten);
-    puffer.open(QIODevice::ReadOnly);
-    QImageReader leser(&puffer);
-    leser.setAutoTransform(false);
-    gespeichert = leser.size();
-    if (gespeichert.isValid() && leser.supportsOption(QImageIOHandler::ScaledSize)) {
-        const double faktor = std::min(gespeichert.width(), gespeichert.height()) / double(MINDESTENS);
-        if (faktor > 1)
-            leser.setScaledSize(QSize(static_cast<int>(std::ceil(gespeichert.width() / faktor)),
-                                      static_cast<int>(std::ceil(gespeichert.height() / faktor))));
-    }
-    QImage bild = leser.read();
-    if (bild.isNull()) unlesbar(pfad, leser.errorString());
-    if (!gespeichert.isValid()) gespeichert = bild.size();
-    return bild;
-}
-
 // The source decoded small, upright and fitted into the box, in RGB.
 QImage klein(const QString& pfad) {
-    const QByteArray daten = _datei_inhalt(pfad);
-    if (daten.isEmpty()) unlesbar(pfad, QStringLiteral("empty file"));
+    // A FIFO or a device gives no thumbnail, at once; nothing is read into memory whole.
+    const _Bilddatei datei(pfad);
     QSize gespeichert;
     QImage bild;
     int ausrichtung = 1;
-    if (_ist_jpeg(daten)) {
-        bild = _jpeg_lesen(pfad, daten, teiler, false, &gespeichert);
-        ausrichtung = _ausrichtung(daten);
-    } else if (_ist_heif(daten)) {
-        // libheif has turned it by the file's own properties; its EXIF tag only repeats them.
-        bild = _heif_lesen(pfad, daten);
-        gespeichert = bild.size();
-    } else {
-        bild = qt_lesen(pfad, daten, gespeichert);
-        ausrichtung = _ausrichtung(daten);
+    switch (datei.art()) {
+        case _Bildart::jpeg:
+            bild = _jpeg_lesen(datei, teiler, false, &gespeichert);
+            ausrichtung = _ausrichtung(datei);
+            break;
+        case _Bildart::heif:
+            // libheif has turned it by the file's own properties; its EXIF tag only repeats them.
+            bild = _heif_lesen(datei);
+            gespeichert = bild.size();
+            break;
+        case _Bildart::andere:
+            bild = _qt_lesen(datei, MINDESTENS, gespeichert);
+            ausrichtung = _ausrichtung(datei);
+            break;
     }
     // Alpha and palettes go; the colour values stay as they are.
     if (bild.format() != QImage::Format_RGB32) bild = bild.convertToFormat(QImage::Format_RGB32);

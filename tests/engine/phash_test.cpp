@@ -14,6 +14,7 @@
 #include "engine/phash_intern.h"
 #include "tests/hilfen/bilder.h"
 #include "tests/hilfen/heic.h"
+#include "tests/hilfen/speicher.h"
 #include "tests/hilfen/umgebung.h"
 
 using namespace zv;
@@ -260,16 +261,6 @@ TEST_F(Phash, RiesenmassImKopfNimmtKeineGigabytes) {
     EXPECT_LT(r.ru_maxrss / 1024, 1024) << "MB at the peak";
 }
 
-// Resident memory in MiB as /proc/self/status names it ("VmRSS", "VmHWM").
-qint64 speicher_mb(const char* feld) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& zeile : f.readAll().split('\n'))
-        if (zeile.startsWith(feld))
-            return zeile.mid(zeile.indexOf(':') + 1).trimmed().split(' ').first().toLongLong() / 1024;
-    return -1;
-}
-
 TEST_F(Phash, SpeicherFolgtDemBildNichtDerDatei) {
     // A picture followed by a gigabyte of nothing (sparse: it costs no disk).
     for (const char* endung : {".jpg", ".png"}) {
@@ -279,14 +270,10 @@ TEST_F(Phash, SpeicherFolgtDemBildNichtDerDatei) {
         ASSERT_TRUE(QFile::copy(bild, gross));
         ASSERT_TRUE(QFile::resize(gross, qint64{1} << 30));
         const QString soll = index::_phash(bild);
-        {
-            QFile zuruecksetzen(QStringLiteral("/proc/self/clear_refs"));  // the peak starts again from here
-            ASSERT_TRUE(zuruecksetzen.open(QIODevice::WriteOnly));
-            zuruecksetzen.write("5");
-        }
-        const qint64 vorher = speicher_mb("VmRSS");
+        ASSERT_TRUE(test::speicherspitze_neu());
+        const qint64 vorher = test::speicher_mb("VmRSS");
         EXPECT_EQ(index::_phash(gross), soll);
-        EXPECT_LT(speicher_mb("VmHWM") - vorher, 200) << "MiB at the peak";
+        EXPECT_LT(test::speicher_mb("VmHWM") - vorher, 200) << "MiB at the peak";
     }
 }
 

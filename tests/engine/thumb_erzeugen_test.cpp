@@ -8,7 +8,12 @@
 #include <QRegularExpression>
 #include <QTransform>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/fehler.h"
 #include "engine/prozess.h"
@@ -17,6 +22,7 @@
 #include "platform/dateiinfo.h"
 #include "tests/hilfen/bilder.h"
 #include "tests/hilfen/heic.h"
+#include "tests/hilfen/speicher.h"
 #include "tests/hilfen/umgebung.h"
 
 using namespace zv;
@@ -252,6 +258,44 @@ TEST_F(ThumbErzeugen, RiesenmassImKopfGibtKeinThumbnailUndKeineGigabytes) {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     EXPECT_LT(r.ru_maxrss / 1024, 1024) << "MB at the peak";
+}
+
+// A catalogued path that is now a pipe or a link to a device gives no
+// thumbnail, at once: no pool thread waits for a writer that never comes.
+TEST_F(ThumbErzeugen, RohrUndGeraetGebenSofortKeinThumbnail) {
+    const QString rohr = p(QStringLiteral("rohr.jpg")), geraet = p(QStringLiteral("null.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(rohr).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), geraet));
+    for (const QString& pfad : {rohr, geraet}) {
+        SCOPED_TRACE(pfad.toStdString());
+        const index::Datei f = datei(pfad);
+        auto ergebnis = std::async(std::launch::async, [f] { return index::thumb_erzeugen(f); });
+        if (ergebnis.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "still waiting";
+            // A writer that comes and goes lets the reader see the end, so the test ends.
+            const int w = ::open(QFile::encodeName(rohr).constData(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0) ::close(w);
+        }
+        EXPECT_THROW(ergebnis.get(), DateisystemFehler);
+        EXPECT_FALSE(QFileInfo::exists(index::thumb_pfad(f)));
+    }
+    EXPECT_TRUE(thumbs_inhalt().isEmpty()) << thumbs_inhalt().join(u' ').toStdString();
+}
+
+TEST_F(ThumbErzeugen, SpeicherFolgtDemBildNichtDerDatei) {
+    // A picture followed by a gigabyte of nothing (sparse: it costs no disk).
+    for (const char* endung : {"jpg", "png"}) {
+        SCOPED_TRACE(endung);
+        const QString bild = speichern(test::szene(9, 800, 600), QStringLiteral("b.%1").arg(endung));
+        const QString gross = p(QStringLiteral("gross.%1").arg(endung));
+        ASSERT_TRUE(QFile::copy(bild, gross));
+        ASSERT_TRUE(QFile::resize(gross, qint64{1} << 30));
+        const QImage soll = index::thumb_erzeugen(datei(bild));
+        ASSERT_TRUE(test::speicherspitze_neu());
+        const qint64 vorher = test::speicher_mb("VmRSS");
+        EXPECT_EQ(thumb(gross, endung), soll);
+        EXPECT_LT(test::speicher_mb("VmHWM") - vorher, 200) << "MiB at the peak";
+    }
 }
 
 TEST_F(ThumbErzeugen, VorhandeneDateiGiltWasImmerSieHaelt) {
