@@ -1,12 +1,19 @@
 // zv-bench pruef: the checksum pass over the catalogue; zv-bench phash: the
-// perceptual hash of single files.
+// perceptual hash of single files, on a pool like the pass's.
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "bench/befehl.h"
+#include "crashlog/absturz.h"
 #include "engine/index.h"
 #include "engine/phash_intern.h"
 #include "engine/pruefsummen_intern.h"
+#include "engine/qt_hauptthread.h"
 #include "languages/sprache.h"
 
 namespace zv::bench {
@@ -64,34 +71,70 @@ int pruef_befehl(const QStringList& args, QJsonObject& aus) {
     return 0;
 }
 
+struct PhashWert {
+    QString phash, fehler;
+    bool gescheitert = false;
+};
+
+// The files on a pool of `threads` workers, as the checksum pass hashes them;
+// results in input order.
+std::vector<PhashWert> phash_pool(const QStringList& dateien, int threads) {
+    std::vector<PhashWert> werte(static_cast<std::size_t>(dateien.size()));
+    std::atomic<qsizetype> naechste{0};
+    index::qt_hauptthread_festlegen();
+    std::vector<std::thread> pool;
+    for (int t = 0; t < std::min<qsizetype>(threads, dateien.size()); ++t)
+        pool.emplace_back([&] {
+            absturz::bewachen([&] {
+                for (qsizetype i; (i = naechste.fetch_add(1)) < dateien.size();) {
+                    PhashWert& w = werte[static_cast<std::size_t>(i)];
+                    try {
+                        w.phash = index::_phash(dateien[i]);
+                    } catch (const std::exception& e) {
+                        w.phash = index::_FEHLGESCHLAGEN;
+                        w.fehler = QString::fromUtf8(e.what());
+                        w.gescheitert = true;
+                    }
+                }
+            });
+        });
+    for (std::thread& t : pool) t.join();
+    return werte;
+}
+
 int phash_befehl(const QStringList& args, QJsonObject& aus) {
-    if (args.isEmpty()) return 2;
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    QStringList dateien = args;
+    if (dateien.size() >= 2 && dateien[0] == u"--threads") {
+        bool ok = false;
+        threads = dateien[1].toInt(&ok);
+        if (!ok || threads < 1) return 2;
+        dateien = dateien.mid(2);
+    }
+    if (dateien.isEmpty()) return 2;
     QElapsedTimer uhr;
     uhr.start();
-    qint64 rechnen = 0;
+    const std::vector<PhashWert> werte = phash_pool(dateien, threads);
+    const qint64 rechnen = uhr.nsecsElapsed();
     int fehler = 0;
-    for (const QString& datei : args) {
-        QJsonObject z{{"datei", datei}};
-        const qint64 t0 = uhr.nsecsElapsed();
-        try {
-            z[QStringLiteral("phash")] = index::_phash(datei);
-        } catch (const std::exception& e) {
-            z[QStringLiteral("phash")] = index::_FEHLGESCHLAGEN;
-            z[QStringLiteral("fehler")] = QString::fromUtf8(e.what());
+    for (qsizetype i = 0; i < dateien.size(); ++i) {
+        const PhashWert& w = werte[static_cast<std::size_t>(i)];
+        QJsonObject z{{"datei", dateien[i]}, {"phash", w.phash}};
+        if (w.gescheitert) {
+            z[QStringLiteral("fehler")] = w.fehler;
             ++fehler;
         }
-        rechnen += uhr.nsecsElapsed() - t0;
         zeile(z);
     }
-    aus[QStringLiteral("bilder")] = static_cast<int>(args.size());
+    aus[QStringLiteral("bilder")] = static_cast<int>(dateien.size());
     aus[QStringLiteral("fehlgeschlagen")] = fehler;
-    aus[QStringLiteral("bilder_pro_s")] = rechnen > 0 ? args.size() / (rechnen / 1e9) : 0.0;
+    aus[QStringLiteral("bilder_pro_s")] = rechnen > 0 ? dateien.size() / (rechnen / 1e9) : 0.0;
     return 0;
 }
 
 }  // namespace
 
 ZV_BEFEHL(QStringLiteral("pruef"), QStringLiteral("[--threads N]"), pruef_befehl);
-ZV_BEFEHL(QStringLiteral("phash"), QStringLiteral("FILE..."), phash_befehl);
+ZV_BEFEHL(QStringLiteral("phash"), QStringLiteral("[--threads N] FILE..."), phash_befehl);
 
 }  // namespace zv::bench

@@ -15,9 +15,11 @@
 #include "engine/datensaetze.h"
 #include "engine/exif.h"
 #include "engine/heif_kopf.h"
+#include "engine/bild_kopf_intern.h"
 #include "engine/konstanten_intern.h"
 #include "engine/video_intern.h"
 #include "engine/zeit_intern.h"
+#include "engine/tiff_auszug_intern.h"
 #include "platform/pfad.h"
 
 namespace zv::index {
@@ -85,35 +87,15 @@ bool ganzzahl_typ(Exiv2::TypeId t) {
     }
 }
 
-ExifWerte lesen(Exiv2::Image& bild, const std::function<QSize()>& qt_groesse,
-                const std::function<std::optional<HeifKopf>()>& heif) {
-    bild.readMetadata();
+// The reader's values from the EXIF directories found and the stored size.
+ExifWerte auswerten(const Exiv2::ExifData& exif, qint64 breite, qint64 hoehe, const std::function<QSize()>& qt_groesse) {
     ExifWerte w;
-    qint64 breite = bild.pixelWidth();
-    qint64 hoehe = bild.pixelHeight();
-    const Exiv2::ExifData* quelle = &bild.exifData();
-    Exiv2::ExifData heif_exif;
-    if (bild.imageType() == Exiv2::ImageType::bmff) {
-        if (const std::optional<HeifKopf> k = heif()) {
-            if (k->breite > 0 && k->hoehe > 0) {
-                breite = k->breite;
-                hoehe = k->hoehe;
-            }
-            if (!k->tiff.isEmpty()) {
-                Exiv2::ExifParser::decode(heif_exif, reinterpret_cast<const Exiv2::byte*>(k->tiff.constData()),
-                                          static_cast<uint32_t>(k->tiff.size()));
-                quelle = &heif_exif;
-            }
-        }
-    }
     if (breite <= 0 || hoehe <= 0) {
         // Some containers carry no size for exiv2; Qt reads it from the header.
         const QSize s = qt_groesse();
         breite = s.width();
         hoehe = s.height();
     }
-    const Exiv2::ExifData& exif = *quelle;
-
     // The first tag present decides, even when its value is unusable.
     std::optional<QDateTime> dt;
     for (const char* schluessel : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized", "Exif.Image.DateTime"}) {
@@ -143,12 +125,53 @@ ExifWerte lesen(Exiv2::Image& bild, const std::function<QSize()>& qt_groesse,
     return w;
 }
 
+ExifWerte lesen(Exiv2::Image& bild, const std::function<QSize()>& qt_groesse,
+                const std::function<std::optional<HeifKopf>()>& heif) {
+    bild.readMetadata();
+    qint64 breite = bild.pixelWidth();
+    qint64 hoehe = bild.pixelHeight();
+    const Exiv2::ExifData* quelle = &bild.exifData();
+    Exiv2::ExifData heif_exif;
+    if (bild.imageType() == Exiv2::ImageType::bmff) {
+        if (const std::optional<HeifKopf> k = heif()) {
+            if (k->breite > 0 && k->hoehe > 0) {
+                breite = k->breite;
+                hoehe = k->hoehe;
+            }
+            if (!k->tiff.isEmpty()) {
+                Exiv2::ExifParser::decode(heif_exif, reinterpret_cast<const Exiv2::byte*>(k->tiff.constData()),
+                                          static_cast<uint32_t>(k->tiff.size()));
+                quelle = &heif_exif;
+            }
+        }
+    }
+    return auswerten(*quelle, breite, hoehe, qt_groesse);
+}
+
+// The quick look (JPEG segments or WebP chunks by hand, the date entries of
+// the EXIF block through the library's TIFF parser); empty where the full
+// reader must decide.
+std::optional<ExifWerte> schnell(_Bytes& bytes, const std::function<QSize()>& qt_groesse) {
+    std::optional<BildKopf> k = _jpeg_kopf(bytes);
+    if (!k) k = _webp_kopf(bytes);
+    if (!k) return std::nullopt;
+    Exiv2::ExifData exif;
+    if (k->exif && !k->exif->isEmpty()) {
+        const std::optional<QByteArray> auszug = _tiff_auszug(*k->exif);
+        const QByteArray& block = auszug ? *auszug : *k->exif;
+        if (Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(block.constData()),
+                                      static_cast<uint32_t>(block.size())) == Exiv2::invalidByteOrder)
+            exif.clear();
+    }
+    return auswerten(exif, k->breite, k->hoehe, qt_groesse);
+}
+
 }  // namespace
 
 // exiv2 0.27 hands images out as std::auto_ptr.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-ExifWerte _exif_datum(const QString& pfad) {
+ExifWerte _exif_datum_voll(const QString& pfad) {
     exiv2_einrichten();
     // A plain file: exiv2 would read a name such as "-" or "http://…" as stdin or a URL.
     Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(pfad).toStdString()));
@@ -158,7 +181,7 @@ ExifWerte _exif_datum(const QString& pfad) {
         *bild, [&] { return QImageReader(pfad).size(); }, [&] { return _heif_kopf(pfad); });
 }
 
-ExifWerte _exif_datum_aus(const QByteArray& inhalt) {
+ExifWerte _exif_datum_voll_aus(const QByteArray& inhalt) {
     exiv2_einrichten();
     Exiv2::Image::AutoPtr bild =
         Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(inhalt.constData()), static_cast<long>(inhalt.size()));
@@ -172,6 +195,26 @@ ExifWerte _exif_datum_aus(const QByteArray& inhalt) {
 }
 
 #pragma GCC diagnostic pop
+
+ExifWerte _exif_datum(const QString& pfad) {
+    exiv2_einrichten();
+    if (std::optional<_Bytes> bytes = _Bytes::datei(pfad))
+        if (std::optional<ExifWerte> w = schnell(*bytes, [&] { return QImageReader(pfad).size(); })) return *w;
+    return _exif_datum_voll(pfad);
+}
+
+ExifWerte _exif_datum_aus(const QByteArray& inhalt) {
+    exiv2_einrichten();
+    _Bytes bytes(inhalt);
+    if (std::optional<ExifWerte> w = schnell(bytes, [&] {
+            QBuffer puffer;
+            puffer.setData(inhalt);
+            puffer.open(QIODevice::ReadOnly);
+            return QImageReader(&puffer).size();
+        }))
+        return *w;
+    return _exif_datum_voll_aus(inhalt);
+}
 
 DatumErgebnis klardatum(const QString& pfad, const QString& art, double mtime) {
     DatumErgebnis e;

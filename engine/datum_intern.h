@@ -15,4 +15,9 @@ struct ExifWerte {
 ExifWerte _exif_datum(const QString& pfad);
 ExifWerte _exif_datum_aus(const QByteArray& inhalt);
 
+// The same through the metadata library's full reader of every format; the
+// two above use it wherever their quick look does not vouch for a file.
+ExifWerte _exif_datum_voll(const QString& pfad);
+ExifWerte _exif_datum_voll_aus(const QByteArray& inhalt);
+
 }  // namespace zv::index

@@ -5,13 +5,21 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
+#include <cmath>
+#include <exception>
+#include <mutex>
 #include <numeric>
+#include <system_error>
+#include <thread>
 
+#include "crashlog/absturz.h"
 #include "engine/fehler.h"
 #include "engine/identitaet_intern.h"
 #include "engine/katalog_intern.h"
 #include "engine/rang_intern.h"
+#include "engine/qt_hauptthread.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
 
@@ -52,13 +60,72 @@ inline unsigned block(quint64 x, int k) { return static_cast<unsigned>(x >> (16 
 
 using Melden = std::function<void(qsizetype, qsizetype, int)>;
 
+struct Paar {
+    qsizetype a, b;
+    int abstand;
+};
+
+// Runs aufgabe(0 … n-1), each once, on a few threads; the calling thread
+// works too. The first error is thrown on once every thread has stopped, so a
+// lost result can never pass for "no pair".
+void verteilt(int n, const std::function<void(int)>& aufgabe) {
+    const int threads = std::min(n, static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
+    std::atomic<int> naechste{0};
+    std::atomic<bool> halt{false};
+    std::exception_ptr fehler;
+    std::mutex sperre;
+    const auto arbeiten = [&] {
+        for (int i; !halt.load() && (i = naechste.fetch_add(1)) < n;) {
+            try {
+                aufgabe(i);
+            } catch (...) {
+                const std::lock_guard s(sperre);
+                if (!fehler) fehler = std::current_exception();
+                halt.store(true);
+            }
+        }
+    };
+    qt_hauptthread_festlegen();
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) {
+        try {
+            pool.emplace_back([&] { absturz::bewachen(arbeiten); });
+        } catch (const std::system_error&) {
+            break;  // fewer threads then; the work is the same
+        }
+    }
+    arbeiten();
+    for (std::thread& t : pool) t.join();
+    if (fehler) std::rethrow_exception(fehler);
+}
+
+// Hands the pairs of each part on in part order: the order of one thread.
+void melden(const std::vector<std::vector<Paar>>& teile, const Melden& paar) {
+    for (const std::vector<Paar>& teil : teile)
+        for (const Paar& p : teil) paar(p.a, p.b, p.abstand);
+}
+
 void alle_paare(const std::vector<quint64>& werte, const std::vector<qsizetype>& erste, int max_abstand,
                 const Melden& paar) {
-    for (std::size_t i = 0; i < werte.size(); ++i)
-        for (std::size_t j = i + 1; j < werte.size(); ++j) {
-            const int d = std::popcount(werte[i] ^ werte[j]);
-            if (d <= max_abstand) paar(erste[i], erste[j], d);
-        }
+    // Rows of a, cut so that each part holds about the same number of comparisons.
+    const std::size_t m = werte.size();
+    const int n_teile = static_cast<int>(std::min<std::size_t>(64, m - 1));
+    std::vector<std::size_t> grenze{0};
+    for (int t = 1; t < n_teile; ++t) {
+        const double anteil = 1.0 - std::sqrt(1.0 - static_cast<double>(t) / n_teile);
+        grenze.push_back(std::max(grenze.back(), static_cast<std::size_t>(anteil * static_cast<double>(m))));
+    }
+    grenze.push_back(m);
+    std::vector<std::vector<Paar>> teile(static_cast<std::size_t>(n_teile));
+    verteilt(n_teile, [&](int t) {
+        std::vector<Paar>& aus = teile[static_cast<std::size_t>(t)];
+        for (std::size_t i = grenze[t]; i < grenze[t + 1]; ++i)
+            for (std::size_t j = i + 1; j < m; ++j) {
+                const int d = std::popcount(werte[i] ^ werte[j]);
+                if (d <= max_abstand) aus.push_back({erste[i], erste[j], d});
+            }
+    });
+    melden(teile, paar);
 }
 
 // Multi-index search: two hashes at most d bits apart agree within d/4 bits
@@ -66,7 +133,9 @@ void alle_paare(const std::vector<quint64>& werte, const std::vector<qsizetype>&
 // bucketed by block value, and each bucket is compared with itself and with
 // the buckets whose value differs in at most d/4 bits; walking the buckets in
 // order keeps both sides in the cache. A pair is taken only in the first
-// block where it is close enough, so it is reported once.
+// block where it is close enough, so it is reported once. The four blocks and
+// runs of buckets go to several threads; their pairs are handed on in block
+// and bucket order.
 void block_suche(const std::vector<quint64>& werte, const std::vector<qsizetype>& erste, int max_abstand,
                  const Melden& paar) {
     const int r = max_abstand / 4;
@@ -75,35 +144,58 @@ void block_suche(const std::vector<quint64>& werte, const std::vector<qsizetype>
         if (std::popcount(m) <= r) masken.push_back(m);
 
     const int u = static_cast<int>(werte.size());
-    std::vector<int> anfang(65537);
-    std::vector<int> nummer(static_cast<std::size_t>(u));
-    std::vector<quint64> wert(static_cast<std::size_t>(u));
-    std::vector<int> frei(65536);
-
-    for (int k = 0; k < 4; ++k) {
-        std::fill(anfang.begin(), anfang.end(), 0);
-        for (int i = 0; i < u; ++i) ++anfang[block(werte[i], k) + 1];
-        std::partial_sum(anfang.begin(), anfang.end(), anfang.begin());
-        std::copy(anfang.begin(), anfang.end() - 1, frei.begin());
+    struct Faecher {
+        std::vector<int> anfang, nummer;
+        std::vector<quint64> wert;
+        std::vector<unsigned> von;  // first bucket of each run
+    };
+    std::array<Faecher, 4> faecher;
+    // Runs of buckets holding about the same number of hashes.
+    const int n_teile = std::clamp(u / 64, 1, 256);
+    verteilt(4, [&](int k) {
+        Faecher& f = faecher[static_cast<std::size_t>(k)];
+        f.anfang.assign(65537, 0);
+        for (int i = 0; i < u; ++i) ++f.anfang[block(werte[i], k) + 1];
+        std::partial_sum(f.anfang.begin(), f.anfang.end(), f.anfang.begin());
+        std::vector<int> frei(f.anfang.begin(), f.anfang.end() - 1);
+        f.nummer.resize(static_cast<std::size_t>(u));
+        f.wert.resize(static_cast<std::size_t>(u));
         for (int i = 0; i < u; ++i) {
             const int stelle = frei[block(werte[i], k)]++;
-            nummer[stelle] = i;
-            wert[stelle] = werte[i];
+            f.nummer[stelle] = i;
+            f.wert[stelle] = werte[i];
         }
+        f.von = {0};
+        for (int t = 1; t < n_teile; ++t) {
+            const auto it =
+                std::lower_bound(f.anfang.begin(), f.anfang.end() - 1, static_cast<int>(qint64(u) * t / n_teile));
+            f.von.push_back(std::max(f.von.back(), static_cast<unsigned>(it - f.anfang.begin())));
+        }
+        f.von.push_back(0x10000u);
+    });
 
+    std::vector<std::vector<Paar>> teile(static_cast<std::size_t>(4 * n_teile));
+    verteilt(4 * n_teile, [&](int aufgabe) {
+        const int k = aufgabe / n_teile, t = aufgabe % n_teile;
+        const Faecher& f = faecher[static_cast<std::size_t>(k)];
+        const int* const anfang = f.anfang.data();
+        const int* const nummer = f.nummer.data();
+        const quint64* const wert = f.wert.data();
+        const int grenze = max_abstand;
+        std::vector<Paar>& aus = teile[static_cast<std::size_t>(aufgabe)];
         // Rare: a pair within the threshold. Taken only in the first block where it is close enough.
-        auto treffer = [&](int p, int q, quint64 z) {
+        const auto treffer = [&](int p, int q, quint64 z) {
             for (int kk = 0; kk < k; ++kk)
                 if (std::popcount(block(z, kk)) <= r) return;
             const int a = nummer[p], b = nummer[q];
-            paar(erste[std::min(a, b)], erste[std::max(a, b)], std::popcount(z));
+            aus.push_back({erste[std::min(a, b)], erste[std::max(a, b)], std::popcount(z)});
         };
-        auto vergleichen = [&](int p, int q0, int q1) {
+        const auto vergleichen = [&](int p, int q0, int q1) {
             const quint64 x = wert[p];
             for (int q = q0; q < q1; ++q)
-                if (const quint64 z = x ^ wert[q]; std::popcount(z) <= max_abstand) treffer(p, q, z);
+                if (const quint64 z = x ^ wert[q]; std::popcount(z) <= grenze) treffer(p, q, z);
         };
-        for (unsigned v = 0; v <= 0xFFFFu; ++v) {
+        for (unsigned v = f.von[t]; v < f.von[t + 1]; ++v) {
             const int a0 = anfang[v], a1 = anfang[v + 1];
             if (a0 == a1) continue;
             for (int p = a0; p < a1; ++p) vergleichen(p, p + 1, a1);
@@ -113,7 +205,32 @@ void block_suche(const std::vector<quint64>& werte, const std::vector<qsizetype>
                 for (int p = a0; p < a1; ++p) vergleichen(p, anfang[w], anfang[w + 1]);
             }
         }
+    });
+    melden(teile, paar);
+}
+
+// (hash, position) ascending by hash, then position: parts sorted on several
+// threads, then merged pairwise.
+std::vector<std::pair<quint64, qsizetype>> nach_wert(const std::vector<quint64>& hashes) {
+    using Eintrag = std::pair<quint64, qsizetype>;
+    const std::size_t n = hashes.size();
+    std::vector<Eintrag> a(n);
+    for (std::size_t i = 0; i < n; ++i) a[i] = {hashes[i], static_cast<qsizetype>(i)};
+    const int n_teile = static_cast<int>(std::clamp<std::size_t>(n / 16384, 1, 8));
+    std::vector<std::size_t> grenze;
+    for (int t = 0; t <= n_teile; ++t) grenze.push_back(n * static_cast<std::size_t>(t) / static_cast<std::size_t>(n_teile));
+    verteilt(n_teile, [&](int t) { std::sort(a.begin() + grenze[t], a.begin() + grenze[t + 1]); });
+    std::vector<Eintrag> b(n);
+    for (int breite = 1; breite < n_teile; breite *= 2) {
+        const auto stelle = [&](int t) { return grenze[std::min(t, n_teile)]; };
+        verteilt((n_teile + 2 * breite - 1) / (2 * breite), [&](int i) {
+            const std::size_t lo = stelle(2 * i * breite), mitte = stelle((2 * i + 1) * breite),
+                              hi = stelle((2 * i + 2) * breite);
+            std::merge(a.begin() + lo, a.begin() + mitte, a.begin() + mitte, a.begin() + hi, b.begin() + lo);
+        });
+        a.swap(b);
     }
+    return a;
 }
 
 }  // namespace
@@ -142,19 +259,16 @@ void _aehnliche_paare(const std::vector<quint64>& hashes, int max_abstand, const
     max_abstand = std::min(max_abstand, 64);
 
     // Equal hashes collapse onto their first position.
-    std::vector<qsizetype> folge(hashes.size());
-    std::iota(folge.begin(), folge.end(), 0);
-    std::sort(folge.begin(), folge.end(), [&](qsizetype a, qsizetype b) {
-        return hashes[a] != hashes[b] ? hashes[a] < hashes[b] : a < b;
-    });
     std::vector<quint64> werte;
     std::vector<qsizetype> erste;
-    for (const qsizetype p : folge) {
-        if (!werte.empty() && werte.back() == hashes[p]) {
+    werte.reserve(hashes.size());
+    erste.reserve(hashes.size());
+    for (const auto& [h, p] : nach_wert(hashes)) {
+        if (!werte.empty() && werte.back() == h) {
             paar(erste.back(), p, 0);
             continue;
         }
-        werte.push_back(hashes[p]);
+        werte.push_back(h);
         erste.push_back(p);
     }
     if (werte.size() < 2) return;

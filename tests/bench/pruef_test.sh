@@ -32,5 +32,12 @@ grep -q "\"datei\":\"$tmp/q/bild.jpg\",\"phash\":\"$ph\"" <<<"$out"
 grep -q '"phash":"-"' <<<"$out"
 grep -q '"fehlgeschlagen":1' <<<"$out"
 grep -q '"bilder_pro_s":' <<<"$out"
+# On a pool the lines keep the order of the arguments and the values of one worker.
+dateien=("$tmp/q/kaputt.jpg" "$tmp/q/bild.jpg" "$tmp/q/kopie.jpg" "$tmp/q/bild.jpg" "$tmp/q/kaputt.jpg")
+eins=$("$bench" phash --threads 1 "${dateien[@]}" | grep '"datei"')
+viele=$("$bench" phash --threads 4 "${dateien[@]}" | grep '"datei"')
+[ "$eins" = "$viele" ] || { echo "pool order"; exit 1; }
+[ "$(jq -r .datei <<<"$viele" | tr '\n' ' ')" = "${dateien[*]} " ] || { echo "argument order"; exit 1; }
+if "$bench" phash --threads 0 "$tmp/q/bild.jpg" 2>/dev/null; then echo "phash without threads accepted"; exit 1; fi
 if "$bench" pruef --threads 0 2>/dev/null; then echo "no threads accepted"; exit 1; fi
 echo ok

@@ -420,4 +420,36 @@ TEST(SchnelleSuche, JedesPaarEinmal) {
     }
 }
 
+TEST(SchnelleSuche, VieleGleicheWerteUeberAlleTeile) {
+    // Enough hashes to be sorted and searched in parts on several threads,
+    // drawn from few values: the repeats of a value lie in different parts and
+    // must still meet its first position, and each pair of values comes once.
+    std::mt19937_64 zufall(11);
+    std::vector<quint64> werte;
+    while (werte.size() < 3000) {
+        const quint64 x = zufall();
+        werte.push_back(x);
+        werte.push_back(x ^ (1ull << (zufall() % 64)) ^ (1ull << (zufall() % 64)));
+    }
+    std::vector<quint64> h(200000);
+    for (quint64& x : h) x = werte[zufall() % werte.size()];
+    for (const int d : {2, 6, 20}) {
+        SCOPED_TRACE(d);
+        std::multiset<std::tuple<qsizetype, qsizetype, int>> ist, soll;
+        index::_aehnliche_paare(h, d, [&](qsizetype a, qsizetype b, int abstand) {
+            ist.insert({std::min(a, b), std::max(a, b), abstand});
+        });
+        std::map<quint64, qsizetype> erste;
+        for (std::size_t i = 0; i < h.size(); ++i) {
+            const auto [it, neu] = erste.emplace(h[i], static_cast<qsizetype>(i));
+            if (!neu) soll.insert({it->second, static_cast<qsizetype>(i), 0});
+        }
+        for (auto a = erste.begin(); a != erste.end(); ++a)
+            for (auto b = std::next(a); b != erste.end(); ++b)
+                if (const int k = std::popcount(a->first ^ b->first); k <= d)
+                    soll.insert({std::min(a->second, b->second), std::max(a->second, b->second), k});
+EXPECT_EQ(ist, soll);
+    }
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "app/workers/ausfuehr_thread.h"
+#include "app/workers/handy_thread.h"
 #include "app/workers/pruef_thread.h"
 #include "app/workers/scan_thread.h"
 #include "app/workers/update_thread.h"
@@ -124,6 +125,27 @@ class WorkersTest : public QObject {
         return t;
     }
 
+    QThread* handy(Aufzeichnung& a, Verhalten v) {
+        auto* t = new app::HandyThread(
+            QStringLiteral("/geraete/Pixel"),
+            [v](const QString& kennung, const index::Fortschritt& f, index::Abbruch*) {
+                arbeiten(v, [&](int i) { f(QStringLiteral("Vom Handy kopieren"), i, BERICHTE); });
+                handy::HandyErgebnis e;
+                e.kopiert = 4;
+                e.ziel = kennung;  // what arrived of the device comes back here
+                e.fehler = {QStringLiteral("IMG_9.jpg")};
+                return e;
+            });
+        connect(t, &app::HandyThread::fortschritt, this, [this, &a](const QString& p, int n, int g) {
+            notieren(a, QStringLiteral("%1 %2/%3").arg(p).arg(n).arg(g));
+        });
+        connect(t, &app::HandyThread::fertig, this, [this, &a](const handy::HandyErgebnis& e) {
+            notieren(a, QStringLiteral("fertig %1 %2 %3").arg(e.kopiert).arg(e.ziel, e.fehler.join(u',')));
+        });
+        scheitern_verbinden(t, a);
+        return t;
+    }
+
     QThread* update(Aufzeichnung& a, Verhalten) {
         auto* t = new app::UpdateThread({}, [](const app::UpdateZiel&) -> std::optional<QJsonObject> {
             throw DateisystemFehler(QStringLiteral("Platte weg"));
@@ -145,6 +167,8 @@ class WorkersTest : public QObject {
          QStringLiteral("fertig ja")},
         {QStringLiteral("AusfuehrThread"), &WorkersTest::ausfuehr, QStringLiteral("%1/1000"),
          QStringLiteral("fertig 5 a.jpg: kaputt|/q/b.jpg 2 1")},
+        {QStringLiteral("HandyThread"), &WorkersTest::handy, QStringLiteral("Vom Handy kopieren %1/1000"),
+         QStringLiteral("fertig 4 /geraete/Pixel IMG_9.jpg")},
     };
 
 private slots:
@@ -230,6 +254,33 @@ private slots:
         ausf->start();
         QTRY_VERIFY(ausf.isNull());
         QCOMPARE(erledigt, std::optional<int>(0));
+    }
+
+    // The import stops between files once the flag is set and still ends through `fertig`.
+    void abgebrochenerImportEndetEinmalMitFertig() {
+        std::atomic<bool> laeuft{false};
+        QStringList gesehen;
+        QPointer<app::HandyThread> t = new app::HandyThread(
+            QStringLiteral("/geraete/Pixel"), [&](const QString&, const index::Fortschritt& f, index::Abbruch* abbruch) {
+                laeuft = true;
+                handy::HandyErgebnis e;
+                while (!abbruch->gesetzt()) {
+                    f(QStringLiteral("Vom Handy kopieren"), ++e.kopiert, 0);
+                    QThread::msleep(2);
+                }
+                e.abgebrochen = true;
+                return e;
+            });
+        connect(t, &app::HandyThread::fertig, this, [&](const handy::HandyErgebnis& e) {
+            gesehen << QStringLiteral("fertig %1").arg(e.abgebrochen);
+        });
+        connect(t, &app::HandyThread::gescheitert, this, [&](const QString&) { gesehen << QStringLiteral("gescheitert"); });
+        QCOMPARE(t->kennung, QStringLiteral("/geraete/Pixel"));
+        t->start();
+        QTRY_VERIFY(laeuft);
+        t->abbruch.setzen();
+        QTRY_VERIFY(t.isNull());
+        QCOMPARE(gesehen, QStringList{QStringLiteral("fertig 1")});
     }
 
     void prozessendeSetztAbbruchUndWartetBegrenzt() {

@@ -1,0 +1,73 @@
+#include "app/target/drehen_rueckgaengig.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "app/grid/datei_model.h"
+#include "app/grid/thumb_cache.h"
+#include "app/target/modal.h"
+#include "app/target/sortier_anschluss.h"
+#include "engine/aktionen.h"
+#include "engine/drehen.h"
+#include "engine/rueckgaengig.h"
+#include "languages/sprache.h"
+
+namespace zv::app {
+
+namespace {
+
+using sprache::t;
+
+// The cursor comes back also when the engine throws.
+struct WarteZeiger {
+    WarteZeiger() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WarteZeiger() { QApplication::restoreOverrideCursor(); }
+};
+
+bool ist_drehung(const QString& op) { return op.startsWith(QStringLiteral("rotate")); }
+
+}  // namespace
+
+void _drehen(const SortierAnschluss& a, QList<index::Datei> aus, const QString& art, bool im_papierkorb, int grad) {
+    if (aus.isEmpty() || art != index::ART_BILD || im_papierkorb || !a.erlaubt()) return;
+    index::Ergebnis e;
+    {
+        WarteZeiger z;
+        e = index::drehen(*a.con, aus, grad);
+    }
+    for (const index::Datei& d : aus) {
+        if (a.cache) a.cache->entfernen(d.path);
+        if (a.model) a.model->neu_zeichnen(d.path);
+    }
+    if (a.wohin_hinweis) a.wohin_hinweis();
+    _bericht(a, t(QStringLiteral("{n} gedreht"), {{QStringLiteral("n"), e.ok}}), e.fehler);
+}
+
+QString _rueckgaengig_frage(qint64 anzahl, const QString& op, const QString& ts) {
+    QString art;
+    if (ist_drehung(op))
+        art = t(QStringLiteral("Drehung zurücknehmen"));
+    else if (op == index::OP_COPY)
+        art = t(QStringLiteral("kopierten Dateien in den Papierkorb legen"));
+    else
+        art = t(QStringLiteral("Dateien zurück an ihren alten Platz"));
+    return t(QStringLiteral("Letzte Aktion ({n} Dateien, {zeit} Uhr) rückgängig machen?\n\n→ {art}"),
+             {{QStringLiteral("n"), anzahl}, {QStringLiteral("zeit"), ts.mid(11, 5)}, {QStringLiteral("art"), art}});
+}
+
+void _rueckgaengig(const SortierAnschluss& a) {
+    if (!a.erlaubt()) return;
+    const std::optional<index::LetzteAktion> la = index::letzte_aktion(*a.con);
+    if (!la) return;
+    if (meldung(a.fenster, QMessageBox::Question, t(QStringLiteral("Rückgängig")),
+                _rueckgaengig_frage(la->anzahl, la->op, la->ts),
+                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    if (!a.erlaubt()) return;
+    const index::Ergebnis e = index::rueckgaengig(*a.con);
+    // The turned files keep their paths: every pixmap may show the old picture.
+    if (ist_drehung(la->op) && a.cache) a.cache->leeren();
+    if (a.nach_aktion) a.nach_aktion(t(QStringLiteral("{n} zurückgeholt"), {{QStringLiteral("n"), e.ok}}), e.fehler);
+}
+
+}  // namespace zv::app

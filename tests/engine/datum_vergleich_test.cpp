@@ -1,0 +1,333 @@
+// The quick capture-date reader against the metadata library's full reader,
+// over real-shaped files of every accepted format and broken copies of them.
+
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/datum_intern.h"
+#include "engine/bild_kopf_intern.h"
+#include "engine/konstanten_intern.h"
+#include "engine/tiff_auszug_intern.h"
+#include "tests/hilfen/medien_dateien.h"
+#include "tests/hilfen/umgebung.h"
+
+using namespace zv;
+
+namespace {
+
+using Tags = std::vector<test::ExifTag>;
+
+std::string zahlen(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? " " : "") + std::to_string(i * 37 % 3000);
+    return s;
+}
+
+// What a camera writes: IFD0, Exif and GPS directories, a maker note.
+Tags kamera(const char* make, const char* ori) {
+    Tags t{{"Exif.Image.Make", make},
+           {"Exif.Image.Model", "Modell 80"},
+           {"Exif.Image.Orientation", ori, Exiv2::unsignedShort},
+           {"Exif.Image.XResolution", "72/1", Exiv2::unsignedRational},
+           {"Exif.Image.DateTime", "2019:01:02 03:04:05"},
+           {"Exif.Image.Software", "Firmware 1.0"},
+           {"Exif.Photo.ExposureTime", "1/200", Exiv2::unsignedRational},
+           {"Exif.Photo.ExifVersion", "48 50 51 48", Exiv2::undefined},
+           {"Exif.Photo.DateTimeOriginal", "2020:08:12 14:30:22"},
+           {"Exif.Photo.DateTimeDigitized", "2020:08:12 14:30:23"},
+           {"Exif.Photo.UserComment", "charset=Ascii " + std::string(100, ' '), Exiv2::comment},
+           {"Exif.Photo.PixelXDimension", "4000", Exiv2::unsignedLong},
+           {"Exif.Iop.InteroperabilityIndex", "R98"},
+           {"Exif.GPSInfo.GPSVersionID", "2 3 0 0", Exiv2::unsignedByte},
+           {"Exif.GPSInfo.GPSLatitude", "48/1 8/1 2345/100", Exiv2::unsignedRational}};
+    if (std::string(make) == "Canon") {
+        t.push_back({"Exif.Canon.CameraSettings", zahlen(49), Exiv2::unsignedShort});
+        t.push_back({"Exif.Canon.ShotInfo", zahlen(34), Exiv2::unsignedShort});
+        t.push_back({"Exif.Canon.ColorData", zahlen(600), Exiv2::unsignedShort});
+        t.push_back({"Exif.Canon.ImageType", "Modell 80"});
+    } else {
+        t.push_back({"Exif.Nikon3.Version", "48 50 49 48", Exiv2::undefined});
+        t.push_back({"Exif.Nikon3.Quality", "FINE   "});
+        t.push_back({"Exif.Nikon3.ShutterCount", "1234", Exiv2::unsignedLong});
+    }
+    return t;
+}
+
+struct Ergebnis {
+    bool fehler = false;
+    QString dt;
+    std::optional<qint64> breite, hoehe;
+    bool operator==(const Ergebnis&) const = default;
+};
+
+template <class F>
+Ergebnis lauf(F f) {
+    try {
+        const index::ExifWerte w = f();
+        return {false, w.dt ? index::datum_text(*w.dt) : QStringLiteral("-"), w.breite, w.hoehe};
+    } catch (...) {
+        return {true, {}, {}, {}};
+    }
+}
+
+void PrintTo(const Ergebnis& e, std::ostream* os) {
+    *os << (e.fehler ? "error" : e.dt.toStdString()) << " " << e.breite.value_or(-1) << "x" << e.hoehe.value_or(-1);
+}
+
+// The EXIF block of a JPEG (TIFF header on), as the quick look finds it.
+QByteArray exif_block(const QString& pfad) {
+    auto bytes = index::_Bytes::datei(pfad);
+    const auto kopf = bytes ? index::_jpeg_kopf(*bytes) : std::nullopt;
+    return kopf && kopf->exif ? *kopf->exif : QByteArray();
+}
+
+// Offset of the first entry with `tag` in the directory at `ifd` of a TIFF block.
+qsizetype eintrag(const QByteArray& tiff, qsizetype ifd, quint16 tag) {
+    const bool klein = tiff.startsWith("II");
+    auto u16 = [&](qsizetype p) {
+        const auto a = static_cast<quint8>(tiff[p]), b = static_cast<quint8>(tiff[p + 1]);
+        return klein ? quint16(a | b << 8) : quint16(a << 8 | b);
+    };
+    for (int i = 0, n = u16(ifd); i < n; ++i)
+        if (u16(ifd + 2 + 12 * i) == tag) return ifd + 2 + 12 * i;
+    return -1;
+}
+
+class DatumVergleich : public test::Umgebung {
+protected:
+    QString pfad(const QString& name) const { return tmp.path() + u'/' + name; }
+
+    QString jpeg(const QString& name, const Tags& tags, Exiv2::ByteOrder ordnung = Exiv2::littleEndian) {
+        const QString p = pfad(name);
+        test::bild_schreiben(p, 64, 48, "JPG");
+        if (!tags.empty()) test::exif_schreiben(p, tags, ordnung);
+        return p;
+    }
+
+    // Replaces bytes of the file's EXIF block, found by the block's own text.
+    QString geflickt(const QString& name, const QString& von, const std::function<void(QByteArray&)>& flicken) {
+        QByteArray inhalt = test::datei_lesen(von);
+        const QByteArray alt = exif_block(von);
+        QByteArray neu = alt;
+        flicken(neu);
+        EXPECT_EQ(neu.size(), alt.size());
+        inhalt.replace(inhalt.indexOf(alt), alt.size(), neu);
+        const QString p = pfad(name);
+        test::datei_schreiben(p, inhalt);
+        return p;
+    }
+
+    void vergleichen(const QString& p) {
+        const Ergebnis voll = lauf([&] { return index::_exif_datum_voll(p); });
+        EXPECT_EQ(lauf([&] { return index::_exif_datum(p); }), voll) << p.toStdString();
+        const QByteArray inhalt = test::datei_lesen(p);
+        EXPECT_EQ(lauf([&] { return index::_exif_datum_aus(inhalt); }),
+                  lauf([&] { return index::_exif_datum_voll_aus(inhalt); }))
+            << p.toStdString();
+    }
+};
+
+TEST_F(DatumVergleich, EchteFormenJedesFormats) {
+    index::_JAHR_MAX = QDate::currentDate().year() + 1;
+    const QString le = jpeg("kamera_le.jpg", kamera("Canon", "6"));
+    const QString be = jpeg("kamera_be.jpg", kamera("NIKON CORPORATION", "8"), Exiv2::bigEndian);
+    // The quick path must serve what cameras write, or it is slow without anyone noticing.
+    for (const QString& p : {le, be}) EXPECT_TRUE(index::_tiff_auszug(exif_block(p))) << p.toStdString();
+
+    std::vector<QString> dateien{le, be};
+    const struct {
+        const char* name;
+        Tags tags;
+        Exiv2::ByteOrder ordnung;
+    } jpegs[] = {
+        {"ohne_exif_verzeichnis.jpg", {{"Exif.Image.DateTime", "2011:01:01 10:00:00"}, {"Exif.Image.Orientation", "6", Exiv2::unsignedShort}}, Exiv2::bigEndian},
+        {"ifd0_aufnahme.jpg", {{"Exif.Image.DateTimeOriginal", "2012:01:01 10:00:00"}, {"Exif.Image.Make", "x"}}, Exiv2::littleEndian},
+        {"undefiniert.jpg", {{"Exif.Photo.DateTimeOriginal", "50 48 50 48", Exiv2::undefined}, {"Exif.Image.DateTime", "2011:01:01 00:00:00"}}, Exiv2::littleEndian},
+        {"leer.jpg", {{"Exif.Photo.DateTimeOriginal", ""}, {"Exif.Photo.DateTimeDigitized", "2013:03:03 03:03:03"}}, Exiv2::bigEndian},
+        {"nullen.jpg", {{"Exif.Photo.DateTimeOriginal", "0000:00:00 00:00:00"}, {"Exif.Image.DateTime", "2011:01:01 00:00:00"}}, Exiv2::littleEndian},
+        {"kurz.jpg", {{"Exif.Photo.DateTimeOriginal", "2020"}, {"Exif.Image.DateTime", "2011:01:01 00:00:00"}}, Exiv2::littleEndian},
+        {"ausrichtung_text.jpg", {{"Exif.Image.Orientation", "6"}, {"Exif.Photo.DateTimeOriginal", "2020:01:01 00:00:00"}}, Exiv2::littleEndian},
+        {"ausrichtung_long.jpg", {{"Exif.Image.Orientation", "6", Exiv2::unsignedLong}}, Exiv2::bigEndian},
+        {"ausrichtung_zwei.jpg", {{"Exif.Image.Orientation", "5 1", Exiv2::unsignedShort}}, Exiv2::littleEndian},
+        {"ohne_exif.jpg", {}, Exiv2::littleEndian},
+    };
+    for (const auto& j : jpegs) dateien.push_back(jpeg(QString::fromUtf8(j.name), j.tags, j.ordnung));
+
+    // Broken blocks: entries and pointers that lead outside the block or loop back.
+    const bool klein = true;
+    auto setzen32 = [&](QByteArray& b, qsizetype p, quint32 w) {
+        for (int i = 0; i < 4; ++i) b[p + i] = static_cast<char>(w >> (klein ? 8 * i : 8 * (3 - i)));
+    };
+    auto ifd0 = [](const QByteArray& b) { return static_cast<qsizetype>(static_cast<quint8>(b[4])); };
+    auto exif_ifd = [&](const QByteArray& b) {
+        const qsizetype e = eintrag(b, ifd0(b), 0x8769);
+        return static_cast<qsizetype>(static_cast<quint8>(b[e + 8]) | static_cast<quint8>(b[e + 9]) << 8);
+    };
+    dateien.push_back(geflickt("dto_ausserhalb.jpg", le, [&](QByteArray& b) { setzen32(b, eintrag(b, exif_ifd(b), 0x9003) + 8, 0xFFFFFF00u); }));
+    dateien.push_back(geflickt("dto_null.jpg", le, [&](QByteArray& b) { setzen32(b, eintrag(b, exif_ifd(b), 0x9003) + 8, 0); }));
+    dateien.push_back(geflickt("dto_riesig.jpg", le, [&](QByteArray& b) { setzen32(b, eintrag(b, exif_ifd(b), 0x9003) + 4, 0x20000000u); }));
+    dateien.push_back(geflickt("typ_unbekannt.jpg", le, [&](QByteArray& b) { b[eintrag(b, exif_ifd(b), 0x9003) + 2] = 99; }));
+    dateien.push_back(geflickt("exif_zeiger_ausserhalb.jpg", le, [&](QByteArray& b) { setzen32(b, eintrag(b, ifd0(b), 0x8769) + 8, 0x7FFFFFF0u); }));
+    dateien.push_back(geflickt("exif_zeiger_auf_ifd0.jpg", le, [&](QByteArray& b) { setzen32(b, eintrag(b, ifd0(b), 0x8769) + 8, static_cast<quint32>(ifd0(b))); }));
+    dateien.push_back(geflickt("exif_zeiger_zwei.jpg", le, [&](QByteArray& b) { setzen32(b, eintrag(b, ifd0(b), 0x8769) + 4, 2); }));
+    dateien.push_back(geflickt("gps_vor_exif.jpg", le, [&](QByteArray& b) {
+        const qsizetype g = eintrag(b, ifd0(b), 0x8825), e = eintrag(b, ifd0(b), 0x8769);
+        const QByteArray gps = b.mid(g, 12);
+        b.replace(g, 12, b.mid(e, 12));
+        b.replace(e, 12, gps);
+    }));
+    dateien.push_back(geflickt("ifd0_zu_lang.jpg", le, [&](QByteArray& b) { b[ifd0(b)] = 0x2c; b[ifd0(b) + 1] = 0x01; }));
+    dateien.push_back(geflickt("kopf_falsch.jpg", le, [&](QByteArray& b) { b[2] = 43; }));
+
+    // JPEG segments: XMP, comments, ICC, Photoshop blocks, a frame header without a height.
+    {
+        QByteArray j = test::datei_lesen(le);
+        const QByteArray xmp = QByteArray("http://ns.adobe.com/xap/1.0/", 29) + "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+        const auto segment = [](unsigned char marke, const QByteArray& inhalt) {
+            QByteArray s("\xFF");
+            s += static_cast<char>(marke);
+            s += static_cast<char>((inhalt.size() + 2) >> 8);
+            s += static_cast<char>((inhalt.size() + 2) & 0xFF);
+            return s + inhalt;
+        };
+        QByteArray icc = QByteArray("ICC_PROFILE\0\x01\x01", 14) + QByteArray::fromHex("00000040") + QByteArray(60, 'i');
+        const struct {
+            const char* name;
+            QByteArray vorne;  // segments right after the start marker
+        } segmente[] = {
+            {"xmp_kommentar.jpg", segment(0xE1, xmp) + segment(0xFE, QByteArray(3, '\0')) + segment(0xFE, QByteArray(5, '\0')) + segment(0xFE, "Hallo")},
+            {"icc.jpg", segment(0xE2, icc)},
+            {"icc_gepolstert.jpg", segment(0xE2, icc + QByteArray(10, '\0'))},
+            {"photoshop.jpg", segment(0xED, QByteArray("Photoshop 3.0", 14) + "8BIM\x04\x04\0\0\0\0\0\0")},
+            {"frame_ohne_hoehe.jpg", segment(0xC8, QByteArray::fromHex("08000000400301")) + QByteArray("\xFF\xFF\xFF", 3)},
+            {"fuellbytes.jpg", QByteArray("\xFF\xFF\xFF", 3) + "abc"},
+            {"marken_ohne_laenge.jpg", QByteArray("\xFF\x00\x00\x40\xFF\xD0\x00\x10", 8)},
+            // Five of the six things looked for before the EXIF segment: only a first
+            // non-empty comment and a frame header with a height count.
+            {"vieles_vorne.jpg", segment(0xE1, xmp) + segment(0xFE, "") + segment(0xFE, QByteArray(2, '\0')) +
+                                     segment(0xFE, "Hallo") + segment(0xFE, "Welt") + segment(0xE2, icc) +
+                                     segment(0xC8, QByteArray::fromHex("08000000400301"))},
+        };
+        for (const auto& s : segmente) {
+            const QString p = pfad(QString::fromUtf8(s.name));
+            test::datei_schreiben(p, j.left(2) + s.vorne + j.mid(2));
+            dateien.push_back(p);
+        }
+    }
+
+    // The other formats.
+    const struct {
+        const char* name;
+        const char* format;
+        Exiv2::ByteOrder ordnung;
+    } andere[] = {{"t_le.tif", "TIFF", Exiv2::littleEndian}, {"t_be.tif", "TIFF", Exiv2::bigEndian},
+                  {"p.png", "PNG", Exiv2::littleEndian},     {"w.webp", "WEBP", Exiv2::littleEndian}};
+    for (const auto& a : andere) {
+        const QString p = pfad(QString::fromUtf8(a.name));
+        test::bild_schreiben(p, 80, 60, a.format);
+        test::exif_schreiben(p, kamera("Canon", "6"), a.ordnung);
+        dateien.push_back(p);
+    }
+    // WebP as encoders write it (lossy, lossless, animated) and with chunks set by hand.
+    for (const auto& [name, argumente] : std::vector<std::pair<QString, QStringList>>{
+             {"vp8.webp", {"-c:v", "libwebp"}},
+             {"vp8l.webp", {"-c:v", "libwebp", "-lossless", "1"}},
+             {"anmf.webp", {"-c:v", "libwebp_anim", "-loop", "0"}}}) {
+        const QString p = pfad(name);
+        ASSERT_EQ(QProcess::execute("ffmpeg", QStringList{"-loglevel", "error", "-f", "lavfi", "-i", "testsrc2=size=80x60:rate=5",
+                                                          "-frames:v", "2"} + argumente + QStringList{"-y", p}),
+                  0);
+        dateien.push_back(p);
+        const QString mit = pfad("exif_" + name);
+        QFile::copy(p, mit);
+        test::exif_schreiben(mit, kamera("Canon", "6"), Exiv2::bigEndian);
+        dateien.push_back(mit);
+    }
+    {
+        const QByteArray webp = test::datei_lesen(pfad("vp8.webp"));
+        const QByteArray tiff = exif_block(le);
+        const auto chunk = [](const char* kennung, const QByteArray& inhalt) {
+            QByteArray c(kennung, 4);
+            for (int i = 0; i < 4; ++i) c += static_cast<char>((inhalt.size() >> (8 * i)) & 0xFF);
+            return c + inhalt + (inhalt.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+        };
+        const auto riff = [](const QByteArray& chunks) {
+            QByteArray r("RIFF");
+            for (int i = 0; i < 4; ++i) r += static_cast<char>(((chunks.size() + 4) >> (8 * i)) & 0xFF);
+            return r + "WEBP" + chunks;
+        };
+        const QByteArray bild = webp.mid(12);  // the encoder's chunks
+        QByteArray icc = QByteArray::fromHex("00000010") + QByteArray(12, 'i');
+        const struct {
+            const char* name;
+            QByteArray inhalt;
+        } faelle[] = {
+            {"exif_kopf.webp", riff(bild + chunk("EXIF", QByteArray("Exif\0\0", 6) + tiff))},
+            {"exif_zweimal.webp", riff(chunk("EXIF", tiff) + bild + chunk("EXIF", exif_block(be)))},
+            {"exif_ohne_tiff.webp", riff(bild + chunk("EXIF", QByteArray(40, 'x')))},
+            {"icc.webp", riff(chunk("ICCP", icc) + bild + chunk("EXIF", tiff))},
+            {"icc_falsch.webp", riff(chunk("ICCP", icc + "zu") + bild)},
+            {"ungerade.webp", riff(chunk("XYZW", "abc") + bild + chunk("EXIF", tiff + "x"))},
+            {"riff_zu_lang.webp", riff(bild).left(webp.size() - 7)},
+        };
+        for (const auto& f : faelle) {
+            const QString p = pfad(QString::fromUtf8(f.name));
+            test::datei_schreiben(p, f.inhalt);
+            dateien.push_back(p);
+        }
+    }
+    const QString bmp = pfad("b.bmp");
+    test::bild_schreiben(bmp, 80, 60, "BMP");
+    const QString gif = pfad("g.gif");
+    test::datei_schreiben(gif, QByteArray("GIF89a") + QByteArray::fromHex("5000" "3c00" "000000") +
+                                   QByteArray::fromHex("2c000000000100010000020144003b") + QByteArray(51200, 0));
+    const QString heic = pfad("h.heic");
+    test::heic_schreiben(heic, 96, 64, kamera("Canon", "6"));
+    dateien.insert(dateien.end(), {bmp, gif, heic});
+
+    for (const QString& p : dateien) vergleichen(p);
+    // Plain files of both quick formats must not fall back to the slow reader.
+    for (const char* name : {"kamera_le.jpg", "xmp_kommentar.jpg", "icc.jpg", "vieles_vorne.jpg", "exif_vp8.webp",
+                             "exif_vp8l.webp", "exif_anmf.webp", "exif_kopf.webp", "icc.webp", "ungerade.webp"}) {
+        auto bytes = index::_Bytes::datei(pfad(QString::fromUtf8(name)));
+        ASSERT_TRUE(bytes);
+        auto kopf = index::_jpeg_kopf(*bytes);
+        if (!kopf) kopf = index::_webp_kopf(*bytes);
+        EXPECT_TRUE(kopf && kopf->exif && kopf->breite > 0) << name;
+    }
+    // A few values pinned, so that a change in both readers shows too.
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(le); }), (Ergebnis{false, "2020-08-12T14:30:22", 48, 64}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("leer.jpg")); }), (Ergebnis{false, "2013-03-03T03:03:03", 64, 48}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("dto_ausserhalb.jpg")); }), (Ergebnis{false, "2020-08-12T14:30:23", 48, 64}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("exif_vp8l.webp")); }), (Ergebnis{false, "2020-08-12T14:30:22", 60, 80}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("exif_kopf.webp")); }), (Ergebnis{false, "2020-08-12T14:30:22", 60, 80}));
+
+    // Broken copies: cut, flipped, overwritten and shortened in their first bytes.
+    std::mt19937_64 zufall(30);
+    int n = 0;
+    for (const QString& p : dateien) {
+        const QByteArray echt = test::datei_lesen(p);
+        const qsizetype kopf = std::min<qsizetype>(echt.size(), 4096);
+        for (int r = 0; r < 25; ++r) {
+            QByteArray b = echt;
+            const qsizetype stelle = static_cast<qsizetype>(zufall() % static_cast<quint64>(kopf));
+            switch (r % 4) {
+                case 0: b.truncate(stelle); break;
+                case 1: for (int k = 0; k < 4 && stelle + k < b.size(); ++k) b[stelle + k] = static_cast<char>(zufall()); break;
+                case 2: b[stelle] = static_cast<char>(b[stelle] ^ (1 << (zufall() % 8))); break;
+                default: b.remove(stelle, static_cast<qsizetype>(zufall() % 32)); break;
+            }
+            const QString kaputt = pfad(QStringLiteral("kaputt_%1%2").arg(++n).arg(p.mid(p.lastIndexOf(u'.'))));
+            test::datei_schreiben(kaputt, b);
+            vergleichen(kaputt);
+            QFile::remove(kaputt);
+        }
+    }
+}
+
+}  // namespace
