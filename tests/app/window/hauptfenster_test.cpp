@@ -382,6 +382,7 @@ private slots:
             {w.b_verschieben, QStringLiteral("einsortieren -")},  // no folder is current in the tree
         };
         for (const auto& k : knoepfe) {
+            k.knopf->setEnabled(true);  // undo and move are off without a logged batch or a folder
             k.knopf->click();
             QCOMPARE(w.nehmen(), QStringList{k.erwartet});
         }
