@@ -16,6 +16,7 @@
 #include "app/grid/datei_model.h"
 #include "app/start/fenster.h"
 #include "app/target/lauf_dialog.h"
+#include "app/target/loesch_feld.h"
 #include "app/target/modal.h"
 #include "app/target/vorschau_dialog.h"
 #include "app/target/ziel_baum.h"
@@ -53,6 +54,40 @@ public:
     }
 };
 
+// The user: confirms every dry run (counting its rows) and clicks `klick`, or
+// else Yes, in every message box.
+struct Nutzer {
+    QList<int> laeufe;
+    QString klick;
+    Nutzer() {
+        app::modal_umleiten([this](QDialog& d) -> int {
+            if (auto* v = qobject_cast<app::VorschauDialog*>(&d)) {
+                laeufe << v->tabelle->rowCount();
+                v->accept();
+                return v->result();
+            }
+            auto* box = qobject_cast<QMessageBox*>(&d);
+            if (!box) return QDialog::Rejected;
+            for (QAbstractButton* k : box->buttons())
+                if (!klick.isEmpty() && k->text() == klick) {
+                    k->click();
+                    return box->result();
+                }
+            return int(QMessageBox::Yes);
+        });
+    }
+    ~Nutzer() { app::modal_umleiten(nullptr); }
+};
+
+// Photos named with their capture time in a scanned source folder.
+QString quelle_mit(test::Heim& h, int n) {
+    const QString quelle = h.pfad(QStringLiteral("quelle"));
+    for (int i = 1; i <= n; ++i) test::foto_schreiben(quelle + QStringLiteral("/IMG_2021050%1_100000.jpg").arg(i), i);
+    index::quelle_hinzufuegen(*h.con, quelle);
+    index::scan();
+    return quelle;
+}
+
 }  // namespace
 
 class TeilsystemeTest : public QObject {
@@ -73,15 +108,12 @@ private slots:
     }
 
     // Three dated tiles dropped on a topic folder: the dry run lists them, OK
-    // moves them on disk and in the catalogue, and the window reports it.
+    // moves them on disk and in the catalogue, and the window reports it; the
+    // undo button takes them back.
     void dreiKachelnAufEinThema() {
         const QString wurzel = heim->wurzel_mit({QStringLiteral("Urlaub"), QStringLiteral("Familie")});
         const QString urlaub = wurzel + QStringLiteral("/Urlaub");
-        const QString quelle = heim->pfad(QStringLiteral("quelle"));
-        for (int i = 1; i <= 4; ++i)
-            test::foto_schreiben(quelle + QStringLiteral("/IMG_2021050%1_100000.jpg").arg(i), i);
-        index::quelle_hinzufuegen(*heim->con, quelle);
-        index::scan();
+        quelle_mit(*heim, 4);
 
         app::Hauptfenster w;
         w.show();
@@ -97,16 +129,9 @@ private slots:
         for (const index::Datei& d : gewaehlt) vorher << test::inhalt(d.path);
         QTRY_VERIFY(w.baum->index_von(urlaub).isValid());
 
-        int zeilen = -1;
-        app::modal_umleiten([&](QDialog& d) -> int {
-            auto* v = qobject_cast<app::VorschauDialog*>(&d);
-            if (!v) return QDialog::Rejected;
-            zeilen = v->tabelle->rowCount();
-            v->accept();
-            return v->result();
-        });
+        Nutzer nutzer;
         emit w.baum->abgelegt(urlaub);
-        QCOMPARE(zeilen, 3);
+        QCOMPARE(nutzer.laeufe, QList<int>{3});
         QVERIFY(w.ausf);
         QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
 
@@ -124,6 +149,66 @@ private slots:
         QVERIFY2(mai->text().endsWith(QStringLiteral("  1")), qPrintable(mai->text()));
         QCOMPARE(w.b_zurueck->text(), QStringLiteral("Rückgängig (3)"));
         QVERIFY(w.b_zurueck->isEnabled());
+
+        w.b_zurueck->click();
+        for (qsizetype i = 0; i < gewaehlt.size(); ++i) QCOMPARE(test::inhalt(gewaehlt[i].path), vorher[i]);
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 zurückgeholt"));
+        QVERIFY(eintrag(w.monate, QStringLiteral("2021-05"))->text().endsWith(QStringLiteral("  4")));
+        QCOMPARE(w.b_zurueck->text(), QStringLiteral("Rückgängig"));
+    }
+
+    // A tile dropped on the delete field is marked; a click on the field shows
+    // the marked files, and final deletion puts them into the trash.
+    void vormerkenZeigenUndEndgueltig() {
+        const QString quelle = quelle_mit(*heim, 2);
+        app::Hauptfenster w;
+        w.show();
+        w.raster->selectionModel()->select(w.model->index(0), QItemSelectionModel::Select);
+        const index::Datei d = w._auswahl().front();
+        emit w.loesch_feld->abgelegt();
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("1 zum Löschen vorgemerkt"));
+        QCOMPARE(w.loesch_feld->text(), QStringLiteral("🗑  Zum Löschen  (1)\nansehen: anklicken"));
+        QVERIFY(w.b_endgueltig2->isVisible());
+
+        emit w.loesch_feld->geklickt();
+        QVERIFY(w._im_papierkorb());
+        QCOMPARE(w.model->rowCount(), 1);
+        QVERIFY(w.b_holen->isVisible() && !w.b_verschieben->isVisible());
+
+        Nutzer nutzer;
+        nutzer.klick = QStringLiteral("In den Papierkorb");
+        w.b_endgueltig2->click();
+        QVERIFY(!QFileInfo::exists(d.path));
+        QVERIFY(QFileInfo::exists(heim->home + QStringLiteral("/.local/share/Trash/files/") + QFileInfo(d.path).fileName()));
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("1 in den Papierkorb gelegt"));
+        QCOMPARE(w.loesch_feld->text(), QStringLiteral("🗑  Zum Löschen  (0)"));
+        QVERIFY(!w.b_endgueltig2->isVisible());
+        QVERIFY(QFileInfo::exists(quelle + QStringLiteral("/IMG_20210502_100000.jpg")));
+    }
+
+    // In fine sorting a tile dropped on a folder row goes through the dry run
+    // into that folder.
+    void feinAblageAufEineOrdnerzeile() {
+        const QString wurzel = heim->wurzel_mit({QStringLiteral("Urlaub"), QStringLiteral("Familie")});
+        quelle_mit(*heim, 2);
+        app::Hauptfenster w;
+        w.show();
+        Nutzer nutzer;
+        w._einsortieren(wurzel + QStringLiteral("/Urlaub"), index::dateien(w.con, index::ART_BILD));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
+
+        w._fein_starten();
+        QCOMPARE(w.model->rowCount(), 2);
+        w.raster->selectionModel()->select(w.model->index(1), QItemSelectionModel::Select);
+        const index::Datei d = w._auswahl().front();
+        const QString familie = pfad::normalisieren(wurzel + QStringLiteral("/Familie"));
+        emit w.monate->abgelegt(app::fein_daten(app::ART_ORDNER, familie));
+        QCOMPARE(nutzer.laeufe, (QList<int>{2, 1}));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
+        QVERIFY(pfad::liegt_in(index::dateien_nach_id(w.con, {d.id}).front().path, familie));
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("1 einsortiert"));
+        QVERIFY(w.fein);  // the mode stays after the run's refresh
+        QCOMPARE(w.b_zurueck->text(), QStringLiteral("Rückgängig (1)"));
     }
 
     // A close during a sort run waits for its end, refuses the phone import
@@ -172,6 +257,9 @@ private slots:
             z.status = "einsortiert";
             test::einfuegen(*heim->con, z);
         }
+        // An unsorted file: the month list has a selection that entering the mode clears.
+        const QByteArray neu = heim->pfad(QStringLiteral("quelle/x.jpg")).toUtf8();
+        test::einfuegen(*heim->con, test::Zeile{neu.constData()});
         heim->con->commit();
 
         app::Hauptfenster w;
