@@ -1,4 +1,4 @@
-// zv-bench fuellen, monate, dateien, ordner, fenster: the browse queries and the
+// zv-bench fuellen, monate, dateien, ordner, fenster, neuaufbau: the browse queries and the
 // window's own reads on a filled catalogue, each with its result and the time
 // of the query alone.
 
@@ -199,6 +199,62 @@ int fenster_befehl(const QStringList& args, QJsonObject& aus) {
     return 0;
 }
 
+// One rebuild of the browse view as the window runs it on every key typed in
+// the search field: the month list, both counts of marked files, and the grid
+// of the chosen months (none: the all entry). Times are the fastest of --mal runs.
+int neuaufbau_befehl(const QStringList& argumente, QJsonObject& aus) {
+    QStringList args = argumente;
+    std::optional<QString> art, jahr, quelle, suche, ordner, dauer, mal;
+    if (!wert_nehmen(args, "--art", art) || !wert_nehmen(args, "--jahr", jahr) ||
+        !wert_nehmen(args, "--quelle", quelle) || !wert_nehmen(args, "--suche", suche) ||
+        !wert_nehmen(args, "--ordner", ordner) || !wert_nehmen(args, "--dauer", dauer) ||
+        !wert_nehmen(args, "--mal", mal) || (art && *art != u"image" && *art != u"video") ||
+        std::any_of(args.begin(), args.end(), [](const QString& a) { return a.startsWith("--"); }))
+        return 2;
+    bool ok = true;
+    const int runden = mal ? mal->toInt(&ok) : 5;
+    const double max_dauer = dauer ? dauer->toDouble(&ok) : 0;
+    if (!ok || runden < 1) return 2;
+    const QString a = art.value_or("image");
+    const index::Filter filter{.jahr = jahr,
+                               .quelle = quelle,
+                               .suche = suche,
+                               .ordner = ordner,
+                               .max_dauer = dauer ? std::optional<double>(max_dauer) : std::nullopt};
+    const std::optional<QStringList> monate_ = args.isEmpty() ? std::nullopt : std::optional<QStringList>(args);
+    index::Verbindung con = index::connect();
+    double best_monate = 1e9, best_marken = 1e9, best_dateien = 1e9, best = 1e9;
+    for (int r = 0; r < runden; ++r) {
+        QElapsedTimer uhr;
+        uhr.start();
+        const index::MonatsListe liste = index::monate(con, a, filter);
+        const double t1 = uhr.nsecsElapsed() / 1e9;
+        const QHash<QString, qint64> je_art = index::vorgemerkt_je_art(con);
+        const qint64 marken = je_art.value(a);
+        qint64 marken_alle = 0;
+        for (qint64 n : je_art) marken_alle += n;
+        const double t2 = uhr.nsecsElapsed() / 1e9;
+        const QList<index::Datei> raster = index::dateien(con, a, monate_, filter);
+        const double t3 = uhr.nsecsElapsed() / 1e9;
+        best_monate = std::min(best_monate, t1);
+        best_marken = std::min(best_marken, t2 - t1);
+        best_dateien = std::min(best_dateien, t3 - t2);
+        best = std::min(best, t3);
+        qint64 summe = 0;
+        for (const auto& [m, n] : liste) summe += n;
+        aus[QStringLiteral("monate")] = liste.size();
+        aus[QStringLiteral("summe")] = summe;
+        aus[QStringLiteral("vorgemerkt")] = marken;
+        aus[QStringLiteral("vorgemerkt_alle")] = marken_alle;
+        aus[QStringLiteral("anzahl")] = raster.size();
+    }
+    aus[QStringLiteral("monate_sekunden")] = best_monate;
+    aus[QStringLiteral("vorgemerkt_sekunden")] = best_marken;
+    aus[QStringLiteral("dateien_sekunden")] = best_dateien;
+    aus[QStringLiteral("neuaufbau_sekunden")] = best;
+    return 0;
+}
+
 }  // namespace
 
 ZV_BEFEHL(QStringLiteral("fenster"), QString(), fenster_befehl);
@@ -206,5 +262,9 @@ ZV_BEFEHL(QStringLiteral("fuellen"), QStringLiteral("N"), fuellen_befehl);
 ZV_BEFEHL(QStringLiteral("monate"), QStringLiteral("[--art image|video] [--jahr Y] [--ordner P]"), monate_befehl);
 ZV_BEFEHL(QStringLiteral("dateien"), QStringLiteral("MONAT... [--ordner P] [--nur-direkt]"), dateien_befehl);
 ZV_BEFEHL(QStringLiteral("ordner"), QStringLiteral("P"), ordner_befehl);
+ZV_BEFEHL(QStringLiteral("neuaufbau"),
+          QStringLiteral("[MONAT...] [--art image|video] [--jahr Y] [--quelle Q] [--suche S] [--dauer N] [--ordner P] "
+                         "[--mal N]"),
+          neuaufbau_befehl);
 
 }  // namespace zv::bench

@@ -1,6 +1,10 @@
 #include "engine/abfragen_intern.h"
 
 #include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
 
 #include "engine/katalog.h"
 #include "engine/konstanten_intern.h"
@@ -21,6 +25,11 @@ namespace {
 #define ART_GLEICH "kind=? AND kind IN ('image','video')"
 
 bool gegeben(const std::optional<QString>& w) { return w && !w->isEmpty(); }
+
+// Beyond this many months the grid usually shows a large part of the kind.
+constexpr qsizetype VIELE_MONATE = 24;
+
+const QRegularExpression NUR_JAHR(QStringLiteral("^[0-9]{4}$"));
 
 // SQLite's substr counts code points, QString counts UTF-16 units.
 qint64 zeichen(const QString& s) { return s.toUcs4().size(); }
@@ -84,6 +93,12 @@ FilterBedingung _filter(const QString& art, const Filter& f) {
     if (gegeben(f.jahr)) {
         b.bedingung += QStringLiteral(" AND substr(taken_at,1,4)=? AND date_source!='datei'");
         b.werte.append(*f.jahr);
+        // A sure date of year Y has a month key that begins with Y: the same
+        // rows, sought as one range of the index instead of read one by one.
+        if (NUR_JAHR.match(*f.jahr).hasMatch()) {
+            b.bedingung += QStringLiteral(" AND " MONATS_SCHLUESSEL ">=? AND " MONATS_SCHLUESSEL "<?");
+            b.werte << *f.jahr << _danach(*f.jahr);
+        }
     }
     if (gegeben(f.quelle)) {
         b.bedingung += QStringLiteral(" AND date_source=?");
@@ -134,35 +149,112 @@ QList<Datei> dateien(Verbindung& con, const QString& art, const std::optional<QS
     FilterBedingung b = _filter(art, filter);
     const bool mit_monaten = monate_ && !monate_->isEmpty();
     if (mit_monaten) {
-        QStringList oder;
-        QVariantList schluessel;
-        for (const QString& m : *monate_) {
-            if (m == u"unklar") {
-                oder.append(QStringLiteral("date_source='datei'"));
-            } else {
-                oder.append(QStringLiteral("(date_source!='datei' AND substr(taken_at,1,7)=?)"));
-                b.werte.append(m);
-            }
-            schluessel.append(m);
-        }
-        b.bedingung += QStringLiteral(" AND (") + oder.join(QStringLiteral(" OR ")) + u')';
-        // Every row the alternatives let through has one of the keys as its
-        // month key, so this term changes no result; it lets the catalogue
-        // seek the months in its index instead of reading every row of the kind.
+        // A row belongs to "unklar" exactly when its date is unsure, and to a
+        // month exactly when its date is sure and its key is that month: the
+        // second term rules out a sure date whose text is "unklar" and a row
+        // without a date source, which belong to no key.
         b.bedingung += QStringLiteral(" AND " MONATS_SCHLUESSEL " IN (") +
-                       QStringList(schluessel.size(), QStringLiteral("?")).join(u',') + u')';
-        b.werte.append(schluessel);
+                       QStringList(monate_->size(), QStringLiteral("?")).join(u',') +
+                       QStringLiteral(") AND (date_source='datei')=(" MONATS_SCHLUESSEL "='unklar')");
+        for (const QString& m : *monate_) b.werte.append(m);
     }
-    // With months the rows are few: "+" keeps the catalogue from walking the
-    // whole kind in taken_at order instead of seeking the months.
-    const QByteArray sql = "SELECT * FROM files WHERE " + b.bedingung.toUtf8() +
-                           (mit_monaten ? " ORDER BY +taken_at, path" : " ORDER BY taken_at, path");
+    // Seeking the rows through the index pays while they are few; for a large
+    // part of the kind, one pass over the table in storage order is faster
+    // than fetching each row from its own place.
+    const bool wenige =
+        (mit_monaten && monate_->size() <= VIELE_MONATE) || gegeben(filter.jahr) || gegeben(filter.ordner);
+    const QByteArray sql =
+        QByteArray("SELECT * FROM files") + (wenige ? " WHERE " : " NOT INDEXED WHERE ") + b.bedingung.toUtf8();
     QList<Datei> liste = lesen(con.abfrage(sql.constData(), b.werte));
     if (nur_direkt && gegeben(filter.ordner)) {
         const DirektPruefung direkt(*filter.ordner);
         liste.removeIf([&](const Datei& d) { return !direkt(d.path); });
     }
+    _nach_aufnahme_ordnen(liste);
     return liste;
+}
+
+QHash<QString, qint64> vorgemerkt_je_art(Verbindung& con) {
+    QHash<QString, qint64> zahl;
+    Abfrage a = con.abfrage("SELECT kind, COUNT(*) AS n FROM files WHERE status='loeschen' GROUP BY kind");
+    while (a.naechste()) zahl.insert(a.text("kind"), a.ganz("n"));
+    return zahl;
+}
+
+int _sql_vergleich(QStringView a, QStringView b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y) continue;
+        // Surrogates stand for code points above every unit from U+E000 up.
+        if (x >= 0xD800 && y >= 0xD800) {
+            x = static_cast<char16_t>(x >= 0xE000 ? x - 0x800 : x + 0x2000);
+            y = static_cast<char16_t>(y >= 0xE000 ? y - 0x800 : y + 0x2000);
+        }
+        return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+namespace {
+
+// "YYYY-MM-DDTHH:MM:SS" as the number YYYYMMDDHHMMSS, which orders like the
+// text; -1 for any other text, which is then compared as text.
+qint64 zeit_zahl(const std::optional<QString>& t) {
+    if (!t || t->size() != 19) return -1;
+    qint64 n = 0;
+    for (qsizetype i = 0; i < 19; ++i) {
+        const char16_t c = (*t)[i].unicode();
+        const char16_t soll = i == 4 || i == 7 ? u'-' : i == 10 ? u'T' : i == 13 || i == 16 ? u':' : 0;
+        if (soll) {
+            if (c != soll) return -1;
+        } else if (c < u'0' || c > u'9') {
+            return -1;
+        } else {
+            n = n * 10 + (c - u'0');
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+void _nach_aufnahme_ordnen(QList<Datei>& liste) {
+    // Sorting places, not records: a record is large to move. Capture times
+    // of the usual form compare as numbers. Below U+D800 UTF-16 units order
+    // like code points, so Qt's fast comparison serves for every pair of
+    // texts unless one of them holds such a unit.
+    struct Platz {
+        qint64 zeit;
+        Datei* d;
+        bool hoch;
+    };
+    const auto hat_hohe = [](QStringView t) {
+        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= 0xD800; });
+    };
+    std::vector<Platz> plaetze;
+    plaetze.reserve(static_cast<std::size_t>(liste.size()));
+    for (Datei& d : liste)
+        plaetze.push_back({zeit_zahl(d.taken_at), &d, hat_hohe(d.path) || (d.taken_at && hat_hohe(*d.taken_at))});
+    std::sort(plaetze.begin(), plaetze.end(), [](const Platz& x, const Platz& y) {
+        const Datei& a = *x.d;
+        const Datei& b = *y.d;
+        const auto vergleich = [&](QStringView s, QStringView t) {
+            return x.hoch || y.hoch ? _sql_vergleich(s, t) : s.compare(t);
+        };
+        if (x.zeit >= 0 && y.zeit >= 0) {
+            if (x.zeit != y.zeit) return x.zeit < y.zeit;
+        } else {
+            if (a.taken_at.has_value() != b.taken_at.has_value()) return !a.taken_at;  // NULL first, as in SQL
+            if (a.taken_at)
+                if (const int c = vergleich(*a.taken_at, *b.taken_at)) return c < 0;
+        }
+        return vergleich(a.path, b.path) < 0;
+    });
+    QList<Datei> geordnet;
+    geordnet.reserve(liste.size());
+    for (const Platz& p : plaetze) geordnet.append(std::move(*p.d));
+    liste = std::move(geordnet);
 }
 
 void _je_500_ids(Verbindung& con, const char* kopf, const QList<qint64>& ids,

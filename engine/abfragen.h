@@ -3,6 +3,7 @@
 // sorting. One filter turns the filter row into one condition, so the month
 // list, the file list and the folder overview always agree on the same files.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,9 @@ MonatsListe monate(Verbindung& con, const QString& art, const Filter& filter = {
 // lying directly in it or in its month or unsure-date folders.
 QList<Datei> dateien(Verbindung& con, const QString& art, const std::optional<QStringList>& monate_ = std::nullopt,
                      const Filter& filter = {}, bool nur_direkt = false);
+
+// How many files are marked for deletion, per kind (kinds without any are absent).
+QHash<QString, qint64> vorgemerkt_je_art(Verbindung& con);
 
 // The current records of the ids, in input order; unknown ids are dropped, repeats kept.
 QList<Datei> dateien_nach_id(Verbindung& con, const QList<qint64>& ids);

@@ -40,4 +40,11 @@ QString _ascii_kopf(const QString& gefaltet);
 // its last character raised by one.
 QString _danach(const QString& text);
 
+// Orders like SQL "ORDER BY taken_at, path": no date first, texts as SQLite
+// compares them (UTF-8 bytes, so by code point, not by UTF-16 unit).
+void _nach_aufnahme_ordnen(QList<Datei>& liste);
+
+// -1, 0 or 1 as SQLite's BINARY collation orders the two texts.
+int _sql_vergleich(QStringView a, QStringView b);
+
 }  // namespace zv::index

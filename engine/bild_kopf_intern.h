@@ -1,6 +1,6 @@
 #pragma once
-// The quick look at a JPEG or WebP for the capture-date reader: the segments
-// or chunks before the picture data are walked by hand, following the
+// The quick look at an image for the capture-date reader: the segments,
+// chunks or directories around the picture data are walked by hand, following the
 // metadata library's own readers step by step, and only the EXIF block is
 // kept, so no XMP, ICC or comment is parsed and the pixel data is never read.
 // It vouches only for plainly laid-out files; anything odd (a part running
@@ -44,6 +44,8 @@ private:
 struct BildKopf {
     int breite = 0, hoehe = 0;
     std::optional<QByteArray> exif;
+    // A TIFF file: `exif` is already cut down, and the size is IFD0's.
+    bool tiff_datei = false;
 };
 
 // Empty when the bytes are not a JPEG or its header is not one this reader
@@ -54,5 +56,19 @@ std::optional<BildKopf> _jpeg_kopf(_Bytes& bytes);
 // The same for WebP: the RIFF chunks are walked, the first canvas or frame
 // chunk gives the size, the EXIF chunk the block; the pixel data is skipped.
 std::optional<BildKopf> _webp_kopf(_Bytes& bytes);
+
+// PNG: the chunks are walked up to IEND; IHDR gives the size, a single eXIf
+// chunk the block. Text chunks the library decodes (EXIF, IPTC or XMP
+// profiles, compressed or international text) and colour profiles are left
+// to the full reader.
+std::optional<BildKopf> _png_kopf(_Bytes& bytes);
+
+// GIF and BMP carry no metadata the library reads: the header's size only.
+// `pfad` is the path the library would see: it takes a BMP for a TGA by name.
+std::optional<BildKopf> _gif_kopf(_Bytes& bytes);
+std::optional<BildKopf> _bmp_kopf(_Bytes& bytes, const QByteArray& pfad);
+
+// A TIFF file: IFD0 and the Exif directory cut down where they lie in the file.
+std::optional<BildKopf> _tiff_kopf(_Bytes& bytes);
 
 }  // namespace zv::index

@@ -2,6 +2,7 @@
 // Records handed out by the engine; fields carry the column names.
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -56,3 +57,7 @@ struct Quelle {
 };
 
 }  // namespace zv::index
+
+// Every member moves as plain bytes, so lists of whole catalogues grow by
+// moving memory instead of constructing each record anew.
+Q_DECLARE_TYPEINFO(zv::index::Datei, Q_RELOCATABLE_TYPE);

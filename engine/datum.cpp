@@ -148,21 +148,39 @@ ExifWerte lesen(Exiv2::Image& bild, const std::function<QSize()>& qt_groesse,
     return auswerten(*quelle, breite, hoehe, qt_groesse);
 }
 
-// The quick look (JPEG segments or WebP chunks by hand, the date entries of
-// the EXIF block through the library's TIFF parser); empty where the full
+// The library's TIFF reader: the primary picture's size (IFD0's, as the caller
+// vouches for a file without sub-images), and it fails on an empty colour profile.
+void tiff_groesse(const Exiv2::ExifData& exif, int& breite, int& hoehe) {
+    const auto profil = exif.findKey(Exiv2::ExifKey("Exif.Image.InterColorProfile"));
+    if (profil != exif.end() && profil->count() * profil->typeSize() == 0) throw std::runtime_error("empty profile");
+    const auto wert = [&](const char* schluessel) {
+        const auto it = exif.findKey(Exiv2::ExifKey(schluessel));
+        return it != exif.end() && it->count() > 0 ? static_cast<int>(it->toLong()) : 0;
+    };
+    breite = wert("Exif.Image.ImageWidth");
+    hoehe = wert("Exif.Image.ImageLength");
+}
+
+// The quick look (segments, chunks or directories by hand, the date entries
+// of the EXIF block through the library's TIFF parser); empty where the full
 // reader must decide.
-std::optional<ExifWerte> schnell(_Bytes& bytes, const std::function<QSize()>& qt_groesse) {
+std::optional<ExifWerte> schnell(_Bytes& bytes, const QByteArray& pfad, const std::function<QSize()>& qt_groesse) {
     std::optional<BildKopf> k = _jpeg_kopf(bytes);
     if (!k) k = _webp_kopf(bytes);
+    if (!k) k = _png_kopf(bytes);
+    if (!k) k = _gif_kopf(bytes);
+    if (!k) k = _bmp_kopf(bytes, pfad);
+    if (!k) k = _tiff_kopf(bytes);
     if (!k) return std::nullopt;
     Exiv2::ExifData exif;
     if (k->exif && !k->exif->isEmpty()) {
-        const std::optional<QByteArray> auszug = _tiff_auszug(*k->exif);
+        const std::optional<QByteArray> auszug = k->tiff_datei ? k->exif : _tiff_auszug(*k->exif);
         const QByteArray& block = auszug ? *auszug : *k->exif;
         if (Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(block.constData()),
                                       static_cast<uint32_t>(block.size())) == Exiv2::invalidByteOrder)
             exif.clear();
     }
+    if (k->tiff_datei) tiff_groesse(exif, k->breite, k->hoehe);
     return auswerten(exif, k->breite, k->hoehe, qt_groesse);
 }
 
@@ -199,14 +217,16 @@ ExifWerte _exif_datum_voll_aus(const QByteArray& inhalt) {
 ExifWerte _exif_datum(const QString& pfad) {
     exiv2_einrichten();
     if (std::optional<_Bytes> bytes = _Bytes::datei(pfad))
-        if (std::optional<ExifWerte> w = schnell(*bytes, [&] { return QImageReader(pfad).size(); })) return *w;
+        if (std::optional<ExifWerte> w = schnell(*bytes, QFile::encodeName(pfad), [&] { return QImageReader(pfad).size(); }))
+            return *w;
     return _exif_datum_voll(pfad);
 }
 
 ExifWerte _exif_datum_aus(const QByteArray& inhalt) {
     exiv2_einrichten();
     _Bytes bytes(inhalt);
-    if (std::optional<ExifWerte> w = schnell(bytes, [&] {
+    // The name the library gives a buffer.
+    if (std::optional<ExifWerte> w = schnell(bytes, QByteArrayLiteral("MemIo"), [&] {
             QBuffer puffer;
             puffer.setData(inhalt);
             puffer.open(QIODevice::ReadOnly);

@@ -45,6 +45,9 @@ CREATE INDEX IF NOT EXISTS files_taken ON files(kind, taken_at);
 CREATE INDEX IF NOT EXISTS files_ansicht ON files(
     kind, (CASE WHEN date_source='datei' THEN 'unklar' ELSE substr(taken_at,1,7) END),
     status, taken_at, path, date_source, duration) WHERE kind IN ('image','video');
+-- The few files marked for deletion: the browse view counts them on every
+-- rebuild and the deletion view lists them without reading the whole table.
+CREATE INDEX IF NOT EXISTS files_vorgemerkt ON files(kind) WHERE status='loeschen';
 CREATE TABLE IF NOT EXISTS settings (
     key TEXT PRIMARY KEY,
     value TEXT
@@ -154,7 +157,8 @@ Abfrage::Abfrage(sqlite3* db, const char* sql, const QVariantList& werte) : db_(
     }
 }
 
-Abfrage::Abfrage(Abfrage&& andere) noexcept : db_(andere.db_), st_(andere.st_), namen_(std::move(andere.namen_)) {
+Abfrage::Abfrage(Abfrage&& andere) noexcept
+    : db_(andere.db_), st_(andere.st_), namen_(std::move(andere.namen_)), zuletzt_(andere.zuletzt_) {
     andere.st_ = nullptr;
 }
 
@@ -182,8 +186,12 @@ int Abfrage::index(const char* spalte) const {
             namen_.emplace_back(name ? name : "");
         }
     }
+    // Records read their columns in the order of the select list, often the
+    // same one twice (null test, then value): try those two places first.
+    for (std::size_t i : {zuletzt_, zuletzt_ + 1})
+        if (i < namen_.size() && namen_[i] == spalte) return static_cast<int>(zuletzt_ = i);
     for (std::size_t i = 0; i < namen_.size(); ++i)
-        if (namen_[i] == spalte) return static_cast<int>(i);
+        if (namen_[i] == spalte) return static_cast<int>(zuletzt_ = i);
     throw UngueltigFehler(QStringLiteral("no column %1").arg(QString::fromUtf8(spalte)));
 }
 

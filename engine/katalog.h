@@ -60,6 +60,7 @@ private:
     // Column names, looked up once: asking SQLite for them on every value
     // read takes longer than reading a whole row.
     mutable std::vector<std::string> namen_;
+    mutable std::size_t zuletzt_ = 0;  // the column found last
 };
 
 class Verbindung {

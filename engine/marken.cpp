@@ -83,8 +83,10 @@ void zurueckholen(Verbindung& con, const QList<Datei>& dateien_) {
 QList<Datei> vorgemerkt(Verbindung& con, const std::optional<QString>& art) {
     QList<Datei> aus;
     const bool mit_art = art && !art->isEmpty();
+    // "+" keeps the catalogue from walking the whole kind in taken_at order
+    // instead of reading the few marked rows through files_vorgemerkt.
     Abfrage a = mit_art ? con.abfrage("SELECT * FROM files WHERE status = 'loeschen' AND kind = ? "
-                                      "ORDER BY taken_at, path",
+                                      "ORDER BY +taken_at, path",
                                       {*art})
                         : con.abfrage("SELECT * FROM files WHERE status = 'loeschen' ORDER BY taken_at, path");
     while (a.naechste()) aus.append(Datei::aus(a));

@@ -1,5 +1,7 @@
 #include "engine/tiff_auszug_intern.h"
 
+#include "engine/bild_kopf_intern.h"
+
 #include <exiv2/exiv2.hpp>
 
 #include <algorithm>
@@ -11,40 +13,32 @@ namespace zv::index {
 namespace {
 
 constexpr quint16 DATUM = 0x0132, AUSRICHTUNG = 0x0112, EXIF_ZEIGER = 0x8769, AUFNAHME = 0x9003,
-                  DIGITALISIERT = 0x9004;
+                  DIGITALISIERT = 0x9004, BREITE = 0x0100, HOEHE = 0x0101, FARBPROFIL = 0x8773, UNTERBILDER = 0x014a;
 // Tags of IFD0 that lead the library into further directories.
-constexpr quint16 ZEIGER_IFD0[] = {0x014a, 0x8825, 0xc634, EXIF_ZEIGER};
+constexpr quint16 ZEIGER_IFD0[] = {UNTERBILDER, 0x8825, 0xc634, EXIF_ZEIGER};
 
-class Lesen {
-public:
-    Lesen(const QByteArray& b, bool klein) : p_(reinterpret_cast<const unsigned char*>(b.constData())), n_(b.size()), klein_(klein) {}
-    qint64 groesse() const { return n_; }
-    bool da(qint64 ab, qint64 n) const { return ab >= 0 && n >= 0 && ab <= n_ && n <= n_ - ab; }
-    quint16 u16(qint64 ab) const {
-        return klein_ ? quint16(p_[ab] | (p_[ab + 1] << 8)) : quint16((p_[ab] << 8) | p_[ab + 1]);
-    }
-    quint32 u32(qint64 ab) const {
-        return klein_ ? quint32(p_[ab]) | (quint32(p_[ab + 1]) << 8) | (quint32(p_[ab + 2]) << 16) | (quint32(p_[ab + 3]) << 24)
-                      : (quint32(p_[ab]) << 24) | (quint32(p_[ab + 1]) << 16) | (quint32(p_[ab + 2]) << 8) | quint32(p_[ab + 3]);
-    }
-    const char* bei(qint64 ab) const { return reinterpret_cast<const char*>(p_ + ab); }
-
-private:
-    const unsigned char* p_;
-    qint64 n_;
-    bool klein_;
-};
-
-// The entries of a directory, or nothing when it is not plainly inside the block.
-std::optional<std::vector<qint64>> eintraege(const Lesen& l, qint64 ab) {
-    if (!l.da(ab, 2)) return std::nullopt;
-    const int n = l.u16(ab);
-    // The library refuses directories this long; and every entry and the next pointer must be there.
-    if (n > 256 || !l.da(ab + 2, 12 * qint64(n) + 4)) return std::nullopt;
-    std::vector<qint64> e;
-    for (int i = 0; i < n; ++i) e.push_back(ab + 2 + 12 * qint64(i));
-    return e;
+quint16 u16(const unsigned char* p, bool klein) { return klein ? quint16(p[0] | (p[1] << 8)) : quint16((p[0] << 8) | p[1]); }
+quint32 u32(const unsigned char* p, bool klein) {
+    return klein ? quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24)
+                 : (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
 }
+
+// A directory's bytes (count, entries, next pointer), copied so that reading
+// values elsewhere cannot move them; nothing when it is not plainly inside the block.
+std::optional<QByteArray> verzeichnis_lesen(_Bytes& b, qint64 ab, bool klein) {
+    const unsigned char* p = b.bei(ab, 2);
+    if (!p) return std::nullopt;
+    const int n = u16(p, klein);
+    // The library refuses directories this long; and every entry and the next pointer must be there.
+    if (n > 256) return std::nullopt;
+    const qint64 laenge = 2 + 12 * qint64(n) + 4;
+    p = b.bei(ab, laenge);
+    if (!p) return std::nullopt;
+    return QByteArray(reinterpret_cast<const char*>(p), static_cast<qsizetype>(laenge));
+}
+
+int anzahl(const QByteArray& v, bool klein) { return u16(reinterpret_cast<const unsigned char*>(v.constData()), klein); }
+const unsigned char* eintrag(const QByteArray& v, int i) { return reinterpret_cast<const unsigned char*>(v.constData()) + 2 + 12 * i; }
 
 struct Eintrag {
     QByteArray roh;    // the 12 bytes
@@ -54,20 +48,25 @@ struct Eintrag {
 
 // One entry as the library reads it: its value lies inline up to 4 bytes,
 // else at its offset when that and the whole value lie in the block; else the
-// library takes it as empty, which an offset of 0 reproduces.
-Eintrag nehmen(const Lesen& l, qint64 e) {
+// library takes it as empty, which an offset of 0 reproduces. Nothing for a
+// value too large to copy: the whole block decides then.
+constexpr qint64 GROESSTER_WERT = 1 << 20;
+std::optional<Eintrag> nehmen(_Bytes& b, const unsigned char* e, bool klein) {
     Eintrag r;
-    r.roh = QByteArray(l.bei(e), 12);
-    const quint16 typ = l.u16(e + 2);
-    const quint32 anzahl = l.u32(e + 4);
-    if (anzahl >= 0x10000000u) return r;  // skipped by the library whatever follows
+    r.roh = QByteArray(reinterpret_cast<const char*>(e), 12);
+    const quint16 typ = u16(e + 2, klein);
+    const quint32 zahl = u32(e + 4, klein);
+    if (zahl >= 0x10000000u) return r;  // skipped by the library whatever follows
     qint64 breite = Exiv2::TypeInfo::typeSize(static_cast<Exiv2::TypeId>(typ));
     if (breite == 0) breite = 1;
-    const qint64 groesse = breite * anzahl;
+    const qint64 groesse = breite * zahl;
     if (groesse <= 4) return r;
-    const quint32 versatz = l.u32(e + 8);
+    if (groesse > GROESSTER_WERT) return std::nullopt;
+    const quint32 versatz = u32(e + 8, klein);
     r.verschoben = true;
-    if (versatz != 0 && l.da(versatz, groesse)) r.daten = QByteArray(l.bei(versatz), static_cast<qsizetype>(groesse));
+    if (versatz != 0)
+        if (const unsigned char* p = b.bei(versatz, groesse))
+            r.daten = QByteArray(reinterpret_cast<const char*>(p), static_cast<qsizetype>(groesse));
     return r;
 }
 
@@ -82,37 +81,52 @@ void schreiben32(QByteArray& b, qint64 ab, quint32 w, bool klein) {
 }  // namespace
 
 std::optional<QByteArray> _tiff_auszug(const QByteArray& tiff) {
-    if (tiff.size() < 8) return std::nullopt;
-    const bool klein = tiff.startsWith("II");
-    if (!klein && !tiff.startsWith("MM")) return std::nullopt;
-    const Lesen l(tiff, klein);
-    if (l.u16(2) != 42) return std::nullopt;
-    const qint64 ifd0 = l.u32(4);
-    const auto eintraege0 = eintraege(l, ifd0);
-    if (!eintraege0) return std::nullopt;
+    _Bytes bytes(tiff);
+    return _tiff_auszug(bytes);
+}
+
+std::optional<QByteArray> _tiff_auszug(_Bytes& bytes, bool tiff_datei) {
+    const unsigned char* kopf = bytes.bei(0, 8);
+    if (!kopf) return std::nullopt;
+    const bool klein = kopf[0] == 'I' && kopf[1] == 'I';
+    if (!klein && !(kopf[0] == 'M' && kopf[1] == 'M')) return std::nullopt;
+    if (u16(kopf + 2, klein) != 42) return std::nullopt;
+    const qint64 ifd0 = u32(kopf + 4, klein);
+    const auto v0 = verzeichnis_lesen(bytes, ifd0, klein);
+    if (!v0) return std::nullopt;
 
     std::vector<Eintrag> oben, exif;
     std::optional<qint64> exif_ab;
-    for (const qint64 e : *eintraege0) {
-        const quint16 tag = l.u16(e);
-        if (tag == DATUM || tag == AUSRICHTUNG) oben.push_back(nehmen(l, e));
+    for (int i = 0, n = anzahl(*v0, klein); i < n; ++i) {
+        const unsigned char* e = eintrag(*v0, i);
+        const quint16 tag = u16(e, klein);
+        if (tag == DATUM || tag == AUSRICHTUNG || (tiff_datei && (tag == BREITE || tag == HOEHE || tag == FARBPROFIL))) {
+            auto w = nehmen(bytes, e, klein);
+            if (!w) return std::nullopt;
+            oben.push_back(std::move(*w));
+        }
+        if (tiff_datei && tag == UNTERBILDER) return std::nullopt;
         if (std::find(std::begin(ZEIGER_IFD0), std::end(ZEIGER_IFD0), tag) == std::end(ZEIGER_IFD0)) continue;
         // One plain pointer to the Exif directory, and no other directory read before it;
         // directories of pointers after it are read after it and cannot change it.
         if (tag == EXIF_ZEIGER) {
-            if (exif_ab || l.u16(e + 2) != 4 || l.u32(e + 4) != 1) return std::nullopt;
-            exif_ab = l.u32(e + 8);
+            if (exif_ab || u16(e + 2, klein) != 4 || u32(e + 4, klein) != 1) return std::nullopt;
+            exif_ab = u32(e + 8, klein);
         } else if (!exif_ab) {
             return std::nullopt;
         }
     }
     if (exif_ab) {
         if (*exif_ab == ifd0) return std::nullopt;
-        const auto eintraege1 = eintraege(l, *exif_ab);
-        if (!eintraege1) return std::nullopt;
-        for (const qint64 e : *eintraege1) {
-            const quint16 tag = l.u16(e);
-            if (tag == AUFNAHME || tag == DIGITALISIERT) exif.push_back(nehmen(l, e));
+        const auto v1 = verzeichnis_lesen(bytes, *exif_ab, klein);
+        if (!v1) return std::nullopt;
+        for (int i = 0, n = anzahl(*v1, klein); i < n; ++i) {
+            const unsigned char* e = eintrag(*v1, i);
+            const quint16 tag = u16(e, klein);
+            if (tag != AUFNAHME && tag != DIGITALISIERT) continue;
+            auto w = nehmen(bytes, e, klein);
+            if (!w) return std::nullopt;
+            exif.push_back(std::move(*w));
         }
     }
 

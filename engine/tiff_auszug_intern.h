@@ -14,6 +14,12 @@
 
 namespace zv::index {
 
+class _Bytes;
+
+// `bytes` holds the block from its TIFF header on. For a TIFF file
+// (`tiff_datei`) IFD0's picture size and colour profile are kept too, and
+// sub-images, which may hold the primary picture, give nothing.
+std::optional<QByteArray> _tiff_auszug(_Bytes& bytes, bool tiff_datei = false);
 std::optional<QByteArray> _tiff_auszug(const QByteArray& tiff);
 
 }  // namespace zv::index

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/browse/links_liste.h"
+#include "app/browse/monat_delegate.h"
 #include "app/duplicates/doppelt_seite.h"
 #include "app/fine/ablage.h"
 #include "app/grid/datei_model.h"

@@ -35,6 +35,12 @@ ohne_quelle=$(sqlite3 "$(jq -r .db <<<"$("$bench" init)")" "SELECT COUNT(*) FROM
 [ "$(jq .unsortiert <<<"$f")" -ge "$(jq '[.monate[].anzahl] | add' <<<"$monate")" ] || { echo "fenster unsortiert: $f"; exit 1; }
 jq -e '.pruefsummen >= 0 and .pruefsummen <= .unsortiert' <<<"$f" >/dev/null
 
+# One rebuild of the browse view: the all entry shows as many files as the months count.
+r=$("$bench" neuaufbau --mal 1)
+jq -e '.anzahl == .summe and .neuaufbau_sekunden >= .dateien_sekunden' <<<"$r" >/dev/null || { echo "neuaufbau: $r"; exit 1; }
+r=$("$bench" neuaufbau "$erster" --mal 1)
+[ "$(jq .anzahl <<<"$r")" = "$n" ] || { echo "neuaufbau $erster: $r"; exit 1; }
+
 if "$bench" monate --art bild 2>/dev/null; then echo "bad kind accepted"; exit 1; fi
 if "$bench" dateien 2>/dev/null; then echo "dateien without month accepted"; exit 1; fi
 echo ok

@@ -79,32 +79,82 @@ void PrintTo(const Ergebnis& e, std::ostream* os) {
     *os << (e.fehler ? "error" : e.dt.toStdString()) << " " << e.breite.value_or(-1) << "x" << e.hoehe.value_or(-1);
 }
 
-// The EXIF block of a JPEG (TIFF header on), as the quick look finds it.
+// The EXIF block of a JPEG (TIFF header on), as the quick look finds it;
+// empty for other files.
 QByteArray exif_block(const QString& pfad) {
     auto bytes = index::_Bytes::datei(pfad);
     const auto kopf = bytes ? index::_jpeg_kopf(*bytes) : std::nullopt;
     return kopf && kopf->exif ? *kopf->exif : QByteArray();
 }
 
+bool klein(const QByteArray& tiff) { return tiff.startsWith("II"); }
+
+quint32 lesen32(const QByteArray& tiff, qsizetype p) {
+    quint32 w = 0;
+    for (int i = 0; i < 4; ++i) w |= quint32(static_cast<quint8>(tiff[p + i])) << (klein(tiff) ? 8 * i : 8 * (3 - i));
+    return w;
+}
+
+void setzen32(QByteArray& tiff, qsizetype p, quint32 w) {
+    const bool k = klein(tiff);
+    for (int i = 0; i < 4; ++i) tiff[p + i] = static_cast<char>(w >> (k ? 8 * i : 8 * (3 - i)));
+}
+
+void setzen16(QByteArray& tiff, qsizetype p, quint16 w) {
+    tiff[p] = static_cast<char>(klein(tiff) ? w & 0xFF : w >> 8);
+    tiff[p + 1] = static_cast<char>(klein(tiff) ? w >> 8 : w & 0xFF);
+}
+
 // Offset of the first entry with `tag` in the directory at `ifd` of a TIFF block.
 qsizetype eintrag(const QByteArray& tiff, qsizetype ifd, quint16 tag) {
-    const bool klein = tiff.startsWith("II");
     auto u16 = [&](qsizetype p) {
         const auto a = static_cast<quint8>(tiff[p]), b = static_cast<quint8>(tiff[p + 1]);
-        return klein ? quint16(a | b << 8) : quint16(a << 8 | b);
+        return klein(tiff) ? quint16(a | b << 8) : quint16(a << 8 | b);
     };
     for (int i = 0, n = u16(ifd); i < n; ++i)
         if (u16(ifd + 2 + 12 * i) == tag) return ifd + 2 + 12 * i;
     return -1;
 }
 
+qsizetype ifd0(const QByteArray& tiff) { return static_cast<qsizetype>(lesen32(tiff, 4)); }
+qsizetype exif_ifd(const QByteArray& tiff) { return static_cast<qsizetype>(lesen32(tiff, eintrag(tiff, ifd0(tiff), 0x8769) + 8)); }
+
+quint32 crc32(const QByteArray& b) {
+    quint32 c = 0xFFFFFFFFu;
+    for (const char z : b) {
+        c ^= static_cast<quint8>(z);
+        for (int i = 0; i < 8; ++i) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+QByteArray png_chunk(const char* typ, const QByteArray& inhalt) {
+    QByteArray c;
+    for (int i = 3; i >= 0; --i) c += static_cast<char>((inhalt.size() >> (8 * i)) & 0xFF);
+    const QByteArray rumpf = QByteArray(typ, 4) + inhalt;
+    const quint32 pruef = crc32(rumpf);
+    c += rumpf;
+    for (int i = 3; i >= 0; --i) c += static_cast<char>((pruef >> (8 * i)) & 0xFF);
+    return c;
+}
+
+// What the quick look makes of a file, whatever its format.
+std::optional<index::BildKopf> schnell_kopf(const QString& pfad) {
+    auto bytes = index::_Bytes::datei(pfad);
+    if (!bytes) return std::nullopt;
+    for (auto f : {index::_jpeg_kopf, index::_webp_kopf, index::_png_kopf, index::_gif_kopf, index::_tiff_kopf})
+        if (auto k = f(*bytes)) return k;
+    return index::_bmp_kopf(*bytes, QFile::encodeName(pfad));
+}
+
 class DatumVergleich : public test::Umgebung {
 protected:
     QString pfad(const QString& name) const { return tmp.path() + u'/' + name; }
 
-    QString jpeg(const QString& name, const Tags& tags, Exiv2::ByteOrder ordnung = Exiv2::littleEndian) {
+    QString jpeg(const QString& name, const Tags& tags, Exiv2::ByteOrder ordnung = Exiv2::littleEndian,
+                 const char* format = "JPG") {
         const QString p = pfad(name);
-        test::bild_schreiben(p, 64, 48, "JPG");
+        test::bild_schreiben(p, 64, 48, format);
         if (!tags.empty()) test::exif_schreiben(p, tags, ordnung);
         return p;
     }
@@ -113,10 +163,11 @@ protected:
     QString geflickt(const QString& name, const QString& von, const std::function<void(QByteArray&)>& flicken) {
         QByteArray inhalt = test::datei_lesen(von);
         const QByteArray alt = exif_block(von);
-        QByteArray neu = alt;
+        QByteArray neu = alt.isEmpty() ? inhalt : alt;
         flicken(neu);
-        EXPECT_EQ(neu.size(), alt.size());
-        inhalt.replace(inhalt.indexOf(alt), alt.size(), neu);
+        EXPECT_EQ(neu.size(), alt.isEmpty() ? inhalt.size() : alt.size());
+        if (alt.isEmpty()) inhalt = neu;  // a TIFF file is its own block
+        else inhalt.replace(inhalt.indexOf(alt), alt.size(), neu);
         const QString p = pfad(name);
         test::datei_schreiben(p, inhalt);
         return p;
@@ -156,33 +207,55 @@ TEST_F(DatumVergleich, EchteFormenJedesFormats) {
         {"ausrichtung_zwei.jpg", {{"Exif.Image.Orientation", "5 1", Exiv2::unsignedShort}}, Exiv2::littleEndian},
         {"ohne_exif.jpg", {}, Exiv2::littleEndian},
     };
-    for (const auto& j : jpegs) dateien.push_back(jpeg(QString::fromUtf8(j.name), j.tags, j.ordnung));
+    // The same as TIFF files, in both byte orders.
+    for (const auto& j : jpegs) {
+        const QString name = QString::fromUtf8(j.name).chopped(4);
+        dateien.push_back(jpeg(name + ".jpg", j.tags, j.ordnung));
+        dateien.push_back(jpeg(name + ".tif", j.tags, j.ordnung, "TIFF"));
+        dateien.push_back(jpeg(name + "_andersrum.tif", j.tags,
+                               j.ordnung == Exiv2::littleEndian ? Exiv2::bigEndian : Exiv2::littleEndian, "TIFF"));
+    }
+    const QString tle = jpeg("kamera_le.tif", kamera("Canon", "6"), Exiv2::littleEndian, "TIFF");
+    const QString tbe = jpeg("kamera_be.tif", kamera("NIKON CORPORATION", "8"), Exiv2::bigEndian, "TIFF");
+    dateien.insert(dateien.end(), {tle, tbe});
 
-    // Broken blocks: entries and pointers that lead outside the block or loop back.
-    const bool klein = true;
-    auto setzen32 = [&](QByteArray& b, qsizetype p, quint32 w) {
-        for (int i = 0; i < 4; ++i) b[p + i] = static_cast<char>(w >> (klein ? 8 * i : 8 * (3 - i)));
+    // Broken blocks, in a JPEG's EXIF segment and in TIFF files of both byte
+    // orders: entries and pointers that lead outside the block or loop back,
+    // sub-images, an empty colour profile, a camera raw's signature.
+    const std::vector<std::pair<const char*, std::function<void(QByteArray&)>>> flicken{
+        {"dto_ausserhalb", [](QByteArray& b) { setzen32(b, eintrag(b, exif_ifd(b), 0x9003) + 8, 0xFFFFFF00u); }},
+        {"dto_null", [](QByteArray& b) { setzen32(b, eintrag(b, exif_ifd(b), 0x9003) + 8, 0); }},
+        {"dto_riesig", [](QByteArray& b) { setzen32(b, eintrag(b, exif_ifd(b), 0x9003) + 4, 0x20000000u); }},
+        {"dto_gross", [](QByteArray& b) { setzen32(b, eintrag(b, exif_ifd(b), 0x9003) + 4, 0x200000u); }},
+        {"typ_unbekannt", [](QByteArray& b) { setzen16(b, eintrag(b, exif_ifd(b), 0x9003) + 2, 99); }},
+        {"exif_zeiger_ausserhalb", [](QByteArray& b) { setzen32(b, eintrag(b, ifd0(b), 0x8769) + 8, 0x7FFFFFF0u); }},
+        {"exif_zeiger_auf_ifd0", [](QByteArray& b) { setzen32(b, eintrag(b, ifd0(b), 0x8769) + 8, static_cast<quint32>(ifd0(b))); }},
+        {"exif_zeiger_zwei", [](QByteArray& b) { setzen32(b, eintrag(b, ifd0(b), 0x8769) + 4, 2); }},
+        {"gps_vor_exif", [](QByteArray& b) {
+             const qsizetype g = eintrag(b, ifd0(b), 0x8825), e = eintrag(b, ifd0(b), 0x8769);
+             const QByteArray gps = b.mid(g, 12);
+             b.replace(g, 12, b.mid(e, 12));
+             b.replace(e, 12, gps);
+         }},
+        {"ifd0_zu_lang", [](QByteArray& b) { setzen16(b, ifd0(b), 300); }},
+        {"ifd0_ausserhalb", [](QByteArray& b) { setzen32(b, 4, static_cast<quint32>(b.size() - 10)); }},
+        {"kopf_falsch", [](QByteArray& b) { setzen16(b, 2, 43); }},
+        {"unterbilder", [](QByteArray& b) { setzen16(b, eintrag(b, ifd0(b), 0x0131), 0x014a); }},
+        {"profil_leer", [](QByteArray& b) {
+             const qsizetype e = eintrag(b, ifd0(b), 0x0131);
+             setzen16(b, e, 0x8773);
+             setzen32(b, e + 4, 0);
+         }},
+        {"profil", [](QByteArray& b) { setzen16(b, eintrag(b, ifd0(b), 0x0131), 0x8773); }},
+        {"breite_text", [](QByteArray& b) { setzen16(b, eintrag(b, ifd0(b), 0x0131), 0x0100); }},
+        {"cr2", [](QByteArray& b) { b.replace(8, 4, QByteArray("CR\x02\0", 4)); }},
     };
-    auto ifd0 = [](const QByteArray& b) { return static_cast<qsizetype>(static_cast<quint8>(b[4])); };
-    auto exif_ifd = [&](const QByteArray& b) {
-        const qsizetype e = eintrag(b, ifd0(b), 0x8769);
-        return static_cast<qsizetype>(static_cast<quint8>(b[e + 8]) | static_cast<quint8>(b[e + 9]) << 8);
-    };
-    dateien.push_back(geflickt("dto_ausserhalb.jpg", le, [&](QByteArray& b) { setzen32(b, eintrag(b, exif_ifd(b), 0x9003) + 8, 0xFFFFFF00u); }));
-    dateien.push_back(geflickt("dto_null.jpg", le, [&](QByteArray& b) { setzen32(b, eintrag(b, exif_ifd(b), 0x9003) + 8, 0); }));
-    dateien.push_back(geflickt("dto_riesig.jpg", le, [&](QByteArray& b) { setzen32(b, eintrag(b, exif_ifd(b), 0x9003) + 4, 0x20000000u); }));
-    dateien.push_back(geflickt("typ_unbekannt.jpg", le, [&](QByteArray& b) { b[eintrag(b, exif_ifd(b), 0x9003) + 2] = 99; }));
-    dateien.push_back(geflickt("exif_zeiger_ausserhalb.jpg", le, [&](QByteArray& b) { setzen32(b, eintrag(b, ifd0(b), 0x8769) + 8, 0x7FFFFFF0u); }));
-    dateien.push_back(geflickt("exif_zeiger_auf_ifd0.jpg", le, [&](QByteArray& b) { setzen32(b, eintrag(b, ifd0(b), 0x8769) + 8, static_cast<quint32>(ifd0(b))); }));
-    dateien.push_back(geflickt("exif_zeiger_zwei.jpg", le, [&](QByteArray& b) { setzen32(b, eintrag(b, ifd0(b), 0x8769) + 4, 2); }));
-    dateien.push_back(geflickt("gps_vor_exif.jpg", le, [&](QByteArray& b) {
-        const qsizetype g = eintrag(b, ifd0(b), 0x8825), e = eintrag(b, ifd0(b), 0x8769);
-        const QByteArray gps = b.mid(g, 12);
-        b.replace(g, 12, b.mid(e, 12));
-        b.replace(e, 12, gps);
-    }));
-    dateien.push_back(geflickt("ifd0_zu_lang.jpg", le, [&](QByteArray& b) { b[ifd0(b)] = 0x2c; b[ifd0(b) + 1] = 0x01; }));
-    dateien.push_back(geflickt("kopf_falsch.jpg", le, [&](QByteArray& b) { b[2] = 43; }));
+    for (const auto& [name, f] : flicken) {
+        const QString n = QString::fromUtf8(name);
+        if (n != "cr2") dateien.push_back(geflickt(n + ".jpg", le, f));
+        dateien.push_back(geflickt(n + ".tif", tle, f));
+        dateien.push_back(geflickt(n + "_be.tif", tbe, f));
+    }
 
     // JPEG segments: XMP, comments, ICC, Photoshop blocks, a frame header without a height.
     {
@@ -225,8 +298,7 @@ TEST_F(DatumVergleich, EchteFormenJedesFormats) {
         const char* name;
         const char* format;
         Exiv2::ByteOrder ordnung;
-    } andere[] = {{"t_le.tif", "TIFF", Exiv2::littleEndian}, {"t_be.tif", "TIFF", Exiv2::bigEndian},
-                  {"p.png", "PNG", Exiv2::littleEndian},     {"w.webp", "WEBP", Exiv2::littleEndian}};
+    } andere[] = {{"p.png", "PNG", Exiv2::littleEndian}, {"w.webp", "WEBP", Exiv2::littleEndian}};
     for (const auto& a : andere) {
         const QString p = pfad(QString::fromUtf8(a.name));
         test::bild_schreiben(p, 80, 60, a.format);
@@ -281,24 +353,90 @@ TEST_F(DatumVergleich, EchteFormenJedesFormats) {
             dateien.push_back(p);
         }
     }
+    // PNG with an eXIf chunk, with text chunks, without; and odd chunk layouts.
+    {
+        const QString q = pfad("q.png");
+        test::bild_schreiben(q, 80, 60, "PNG", false);
+        const QByteArray png = test::datei_lesen(q);
+        const QByteArray kopf = png.left(33), rest = png.mid(33);  // signature and IHDR
+        const qsizetype iend = png.lastIndexOf("IEND") - 4;
+        const QByteArray bis_iend = png.mid(33, iend - 33), schluss = png.mid(iend);
+        const QByteArray exif_le = png_chunk("eXIf", exif_block(le)), exif_be = png_chunk("eXIf", exif_block(be));
+        const QByteArray text = png_chunk("tEXt", QByteArray("Software\0Zentavio", 17));
+        QByteArray ihdr_gross = kopf;
+        ihdr_gross.replace(16, 4, QByteArray("\x80\0\0\x10", 4));
+        const struct {
+            const char* name;
+            QByteArray inhalt;
+        } faelle[] = {
+            {"png_ohne.png", png},
+            {"png_exif_le.png", kopf + exif_le + rest},
+            {"png_exif_be.png", kopf + exif_be + rest},
+            {"png_text.png", kopf + text + bis_iend + exif_le + png_chunk("tEXt", QByteArray("Comment\0Hallo", 13)) + schluss},
+            {"png_exif_zweimal.png", kopf + exif_le + rest.left(iend - 33) + exif_be + schluss},
+            {"png_exif_kopf.png", kopf + png_chunk("eXIf", QByteArray("Exif\0\0", 6) + exif_block(le)) + rest},
+            {"png_exif_muell.png", kopf + png_chunk("eXIf", QByteArray(40, 'x')) + rest},
+            {"png_roh_profil.png", kopf + png_chunk("tEXt", QByteArray("Raw profile type exif\0\nexif\n  4\n45786966\n", 41)) + rest},
+            {"png_text_ohne_null.png", kopf + png_chunk("tEXt", "Software") + rest},
+            {"png_itxt.png", kopf + png_chunk("iTXt", QByteArray("XML:com.adobe.xmp\0\0\0\0\0<x:xmpmeta/>", 30)) + exif_le + rest},
+            {"png_ztxt.png", kopf + png_chunk("zTXt", QByteArray("Comment\0\0x", 10)) + exif_le + rest},
+            {"png_ohne_iend.png", kopf + exif_le + bis_iend},
+            {"png_zu_lang.png", kopf + exif_le + png_chunk("abCd", QByteArray(8, 'x')).left(14)},
+            {"png_ihdr_gross.png", ihdr_gross + rest},
+            {"png_zwei_ihdr.png", kopf + png.mid(8, 25) + rest},
+        };
+        for (const auto& f : faelle) {
+            const QString p = pfad(QString::fromUtf8(f.name));
+            test::datei_schreiben(p, f.inhalt + QByteArray(51200, '\0'));
+            dateien.push_back(p);
+        }
+    }
+    // GIF and BMP: header sizes, odd ones, and BMPs the library takes for TGA.
     const QString bmp = pfad("b.bmp");
     test::bild_schreiben(bmp, 80, 60, "BMP");
-    const QString gif = pfad("g.gif");
-    test::datei_schreiben(gif, QByteArray("GIF89a") + QByteArray::fromHex("5000" "3c00" "000000") +
-                                   QByteArray::fromHex("2c000000000100010000020144003b") + QByteArray(51200, 0));
+    const QByteArray bmp_inhalt = test::datei_lesen(bmp);
+    const auto gif = [](const char* groesse) {
+        return QByteArray("GIF89a") + QByteArray::fromHex(groesse) + QByteArray::fromHex("000000") +
+               QByteArray::fromHex("2c000000000100010000020144003b") + QByteArray(51200, 0);
+    };
+    QByteArray kopfueber = bmp_inhalt;
+    kopfueber.replace(22, 4, QByteArray::fromHex("c4ffffff"));  // height -60: stored top-down
+    const struct {
+        const char* name;
+        QByteArray inhalt;
+    } kopfbilder[] = {
+        {"g.gif", gif("50003c00")},
+        {"g_breit.gif", gif("00903c00")},
+        {"g87.gif", gif("50003c00").replace(3, 3, "87a")},
+        // Below 80 bytes the library takes neither for an image.
+        {"g_79.gif", gif("50003c00").left(79)},
+        {"g_80.gif", gif("50003c00").left(80)},
+        {"b_79.bmp", bmp_inhalt.left(79)},
+        {"b_kopfueber.bmp", kopfueber},
+        {"b.tga.bmp", bmp_inhalt},
+        {"b_tga_fuss.bmp", bmp_inhalt + QByteArray(8, '\0') + "TRUEVISION-XFILE.\0"},
+    };
+    for (const auto& f : kopfbilder) {
+        const QString p = pfad(QString::fromUtf8(f.name));
+        test::datei_schreiben(p, f.inhalt);
+        dateien.push_back(p);
+    }
     const QString heic = pfad("h.heic");
     test::heic_schreiben(heic, 96, 64, kamera("Canon", "6"));
-    dateien.insert(dateien.end(), {bmp, gif, heic});
+    dateien.insert(dateien.end(), {bmp, heic});
 
     for (const QString& p : dateien) vergleichen(p);
-    // Plain files of both quick formats must not fall back to the slow reader.
-    for (const char* name : {"kamera_le.jpg", "xmp_kommentar.jpg", "icc.jpg", "vieles_vorne.jpg", "exif_vp8.webp",
-                             "exif_vp8l.webp", "exif_anmf.webp", "exif_kopf.webp", "icc.webp", "ungerade.webp"}) {
-        auto bytes = index::_Bytes::datei(pfad(QString::fromUtf8(name)));
-        ASSERT_TRUE(bytes);
-        auto kopf = index::_jpeg_kopf(*bytes);
-        if (!kopf) kopf = index::_webp_kopf(*bytes);
-        EXPECT_TRUE(kopf && kopf->exif && kopf->breite > 0) << name;
+    // Plain files must not fall back to the slow reader (a TIFF file's block is always the cut-down one).
+    const std::pair<const char*, bool> schnelle[] = {
+        {"kamera_le.jpg", true},  {"xmp_kommentar.jpg", true}, {"icc.jpg", true},         {"vieles_vorne.jpg", true},
+        {"exif_vp8.webp", true},  {"exif_vp8l.webp", true},    {"exif_anmf.webp", true},  {"exif_kopf.webp", true},
+        {"icc.webp", true},       {"ungerade.webp", true},     {"kamera_le.tif", true},   {"kamera_be.tif", true},
+        {"ohne_exif.tif", true},  {"profil.tif", true},        {"png_exif_le.png", true}, {"png_exif_be.png", true},
+        {"png_text.png", true},   {"png_ohne.png", false},     {"g.gif", false},          {"b.bmp", false},
+        {"b_kopfueber.bmp", false}, {"ohne_exif_verzeichnis_andersrum.tif", true}};
+    for (const auto& [name, exif] : schnelle) {
+        const auto kopf = schnell_kopf(pfad(QString::fromUtf8(name)));
+        EXPECT_TRUE(kopf && kopf->exif.has_value() == exif && (kopf->tiff_datei || kopf->breite > 0)) << name;
     }
     // A few values pinned, so that a change in both readers shows too.
     EXPECT_EQ(lauf([&] { return index::_exif_datum(le); }), (Ergebnis{false, "2020-08-12T14:30:22", 48, 64}));
@@ -306,6 +444,12 @@ TEST_F(DatumVergleich, EchteFormenJedesFormats) {
     EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("dto_ausserhalb.jpg")); }), (Ergebnis{false, "2020-08-12T14:30:23", 48, 64}));
     EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("exif_vp8l.webp")); }), (Ergebnis{false, "2020-08-12T14:30:22", 60, 80}));
     EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("exif_kopf.webp")); }), (Ergebnis{false, "2020-08-12T14:30:22", 60, 80}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(tbe); }), (Ergebnis{false, "2020-08-12T14:30:22", 48, 64}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("ohne_exif_verzeichnis_andersrum.tif")); }),
+              (Ergebnis{false, "2011-01-01T10:00:00", 48, 64}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("png_exif_be.png")); }), (Ergebnis{false, "2020-08-12T14:30:22", 60, 80}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("png_ohne.png")); }), (Ergebnis{false, "-", 80, 60}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(bmp); }), (Ergebnis{false, "-", 80, 60}));
 
     // Broken copies: cut, flipped, overwritten and shortened in their first bytes.
     std::mt19937_64 zufall(30);

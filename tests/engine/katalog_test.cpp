@@ -31,8 +31,8 @@ TEST_F(Katalog, ErsteVerbindungLegtOrdnerDateiTabellenUndIndexAn) {
     index::Verbindung con = index::connect();
     EXPECT_TRUE(QFileInfo(index::DB_PFAD).isFile());
     EXPECT_EQ(schema_zeilen(con),
-              (QStringList{"index files_ansicht", "index files_taken", "table actions", "table files",
-                           "table imports", "table settings", "table sources"}));
+              (QStringList{"index files_ansicht", "index files_taken", "index files_vorgemerkt", "table actions",
+                           "table files", "table imports", "table settings", "table sources"}));
 
     // Columns with their declared types, constraints and defaults.
     const struct {

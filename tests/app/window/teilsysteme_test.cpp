@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/browse/links_liste.h"
+#include "app/browse/monat_delegate.h"
 #include "app/fine/eintrag.h"
 #include "app/grid/datei_model.h"
 #include "app/start/fenster.h"
@@ -146,14 +147,14 @@ private slots:
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 einsortiert"));
         mai = eintrag(w.monate, QStringLiteral("2021-05"));
         QVERIFY(mai);
-        QVERIFY2(mai->text().endsWith(QStringLiteral("  1")), qPrintable(mai->text()));
+        QCOMPARE(mai->data(app::MonatDelegate::ANZAHL).toInt(), 1);
         QCOMPARE(w.b_zurueck->text(), QStringLiteral("Rückgängig (3)"));
         QVERIFY(w.b_zurueck->isEnabled());
 
         w.b_zurueck->click();
         for (qsizetype i = 0; i < gewaehlt.size(); ++i) QCOMPARE(test::inhalt(gewaehlt[i].path), vorher[i]);
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 zurückgeholt"));
-        QVERIFY(eintrag(w.monate, QStringLiteral("2021-05"))->text().endsWith(QStringLiteral("  4")));
+        QCOMPARE(eintrag(w.monate, QStringLiteral("2021-05"))->data(app::MonatDelegate::ANZAHL).toInt(), 4);
         QCOMPARE(w.b_zurueck->text(), QStringLiteral("Rückgängig"));
     }
 
@@ -209,6 +210,21 @@ private slots:
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("1 einsortiert"));
         QVERIFY(w.fein);  // the mode stays after the run's refresh
         QCOMPARE(w.b_zurueck->text(), QStringLiteral("Rückgängig (1)"));
+    }
+
+    // A rebuild of the month list fills the grid once, whatever was selected.
+    void einNeubauEinReset() {
+        quelle_mit(*heim, 3);
+        app::Hauptfenster w;
+        w.show();
+        QListWidgetItem* mai = eintrag(w.monate, QStringLiteral("2021-05"));
+        QVERIFY(mai);
+        mai->setSelected(true);
+        int resets = 0;
+        connect(w.model, &QAbstractItemModel::modelReset, &w, [&] { ++resets; });
+        w._filter_neu();
+        QCOMPARE(resets, 1);
+        QCOMPARE(w.model->rowCount(), 3);
     }
 
     // A close during a sort run waits for its end, refuses the phone import

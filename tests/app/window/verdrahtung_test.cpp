@@ -201,7 +201,8 @@ private slots:
     }
 
     // The duplicate tab runs its own pass over a scanned folder and lists the
-    // byte-identical pair; while a pass of the page runs, the language stays.
+    // byte-identical pair; while a pass of the page runs, neither the language
+    // nor the window's own pass changes.
     void doppelteReiterZeigtDasPaar() {
         QTemporaryDir fotos;
         test::bild(fotos.filePath(QStringLiteral("a.png")));
@@ -228,6 +229,8 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(sprache::aktiv(), QStringLiteral("de"));
         QCOMPARE(w.sprachwahl->currentData().toString(), QStringLiteral("de"));
+        w._abdruecke_starten();  // the window's pass waits for the page's
+        QVERIFY(!w.abdruck);
         delete pass;
 
         w.reiter->setCurrentIndex(0);

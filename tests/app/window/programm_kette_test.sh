@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The real program on a virtual X display over a registered folder of 12
+# photos, 3 of them byte-identical copies: its first scan and the checksum
+# pass after it run by themselves, so the catalogue ends with a checksum for
+# each copy pair and an image hash for every photo.
+set -euo pipefail
+trap 'echo "failed at line $LINENO"' ERR
+programm=$1
+bench=$2
+source "$(dirname "$0")/../../hilfen/umgebung.sh"
+for werkzeug in Xvfb convert exiftool sqlite3; do
+  command -v "$werkzeug" >/dev/null || { echo "$werkzeug is missing (debian-pakete.txt)"; exit 1; }
+done
+
+fotos=$tmp/fotos
+mkdir -p "$fotos"
+for i in 1 2 3 4 5 6 7 8 9; do
+  convert -size 600x400 -seed "$i" plasma:fractal "$fotos/IMG_000$i.jpg"
+done
+exiftool -q -overwrite_original '-DateTimeOriginal=2023:07:14 09:16:00' "$fotos"/IMG_000*.jpg
+for i in 1 4 7; do cp -p "$fotos/IMG_000$i.jpg" "$fotos/Kopie_000$i.jpg"; done
+"$bench" quelle "$fotos" >/dev/null
+
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+pid=
+trap 'kill $pid $xvfb 2>/dev/null || true; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -1 "$tmp/display")
+unset QT_QPA_PLATFORM
+
+LANG=C.UTF-8 LANGUAGE=de "$programm" >"$tmp/programm.log" 2>&1 &
+pid=$!
+stand=
+for _ in $(seq 300); do
+  [ -f "$db" ] && stand=$(sqlite3 "$db" "SELECT count(*), count(phash), count(sha256) FROM files" 2>/dev/null || true)
+  [ "$stand" = "12|12|6" ] && break
+  sleep 0.1
+done
+[ "$stand" = "12|12|6" ] || { echo "catalogue: rows|phash|sha256 = $stand"; cat "$tmp/programm.log"; exit 1; }
+paare=$(sqlite3 "$db" "SELECT count(*) FROM (SELECT sha256 FROM files WHERE sha256 IS NOT NULL GROUP BY sha256 HAVING count(*) = 2)")
+[ "$paare" = 3 ] || { echo "$paare checksum pairs instead of 3"; exit 1; }
+echo ok
