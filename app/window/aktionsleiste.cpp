@@ -102,8 +102,7 @@ void Hauptfenster::_kuerzel_bauen() {
         if (_aendern_erlaubt()) _rueckgaengig();
     });
 
-    ausgeschnitten.reset();
-    bilder_schnitt.reset();
+    schnitt = {};
     esc_schnitt = aktion(Qt::Key_Escape, this, [this] { _ausschneiden_abbrechen(); });
     esc_schnitt->setEnabled(false);
     b_zurueck->setToolTip(t(QStringLiteral("Letzte Aktion rückgängig machen (Strg+Z)")));

@@ -1,90 +1,82 @@
-// The filter row's dict, the left list and the grid it shows. The left list
-// here is plain: one row per month with its count.
+// The filter row's dict, the left list and the grid it shows. The rebuilds
+// are the browse view's; in fine-sort mode they hand over to fein.cpp.
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QSignalBlocker>
+#include <QPushButton>
 
 #include "app/browse/links_liste.h"
+#include "app/browse/links_neu.h"
+#include "app/browse/raster_stand.h"
 #include "app/grid/datei_model.h"
-#include "app/shell/groesse.h"
+#include "app/grid/kachel_delegate.h"
+#include "app/target/loesch_feld.h"
 #include "app/window/hauptfenster.h"
-#include "engine/abfragen.h"
-#include "languages/datum_text.h"
-#include "languages/sprache.h"
+#include "engine/fotos_dabei.h"
 
 namespace zv::app {
 
-using sprache::t;
-
 namespace {
-
-const QString UNKLAR = QStringLiteral("unklar");
-
-std::optional<QString> text_von(const QVariant& v) {
-    if (!v.isValid() || v.toString().isEmpty()) return std::nullopt;
-    return v.toString();
-}
-
-QStringList gewaehlte_schluessel(const QListWidget* liste) {
-    QStringList schluessel;
-    for (const QListWidgetItem* it : liste->selectedItems()) schluessel.append(it->data(Qt::UserRole).toString());
-    return schluessel;
-}
-
+// The film-strip row leaves room for the scroll bar and the margins.
+constexpr int STREIFEN_RAND = 28;
 }  // namespace
 
 index::Filter Hauptfenster::_filter_kw() const {
-    index::Filter f;
-    f.jahr = text_von(f_jahr->currentData());
-    f.quelle = text_von(f_quelle->currentData());
-    if (const QString suche = f_suche->text().trimmed(); !suche.isEmpty()) f.suche = suche;
-    f.ordner = ordner_ansicht;
-    if (art == index::ART_VIDEO && f_dauer->currentData().isValid()) f.max_dauer = f_dauer->currentData().toDouble();
-    return f;
+    return filter_kw(f_jahr->currentData(), f_quelle->currentData(), f_suche->text(), ordner_ansicht, art,
+                     f_dauer->currentData());
 }
 
 void Hauptfenster::_filter_neu() {
     ++_filter_laeufe;
-    const QStringList vorher = gewaehlte_schluessel(monate);
-    {
-        const QSignalBlocker still(monate);
-        monate->clear();
-        for (const auto& [schluessel, n] : index::monate(con, art, _filter_kw())) {
-            const QString name = schluessel == UNKLAR ? t(QStringLiteral("Datum unklar")) : sprache::monat(schluessel);
-            auto* it = new QListWidgetItem(QStringLiteral("%1  %2").arg(name).arg(n), monate);
-            it->setData(Qt::UserRole, schluessel);
-            it->setSelected(vorher.contains(schluessel));
-        }
-        if (monate->selectedItems().isEmpty() && monate->count() > 0) monate->item(0)->setSelected(true);
+    if (fein && ordner_ansicht) {
+        _fein_links();
+        return;
     }
+    const LoeschStand s = links_neu(*monate, con, art, _filter_kw());
+    loesch_feld->setText(s.text);
+    b_endgueltig2->setVisible(s.endgueltig_sichtbar);
     _raster_neu();
 }
 
 void Hauptfenster::_raster_neu() {
-    const QStringList schluessel = gewaehlte_schluessel(monate);
-    model->setzen(schluessel.isEmpty() ? QList<index::Datei>() : index::dateien(con, art, schluessel, _filter_kw()));
+    if (fein && ordner_ansicht) {
+        _fein_raster();
+        return;
+    }
+    const RasterStand s = raster_stand(*monate, con, art, _filter_kw());
+    model->setzen(s.dateien);
+    b_holen->setVisible(s.holen);
+    b_verschieben->setVisible(s.verschieben);
+    b_links->setVisible(s.drehen);
+    b_rechts->setVisible(s.drehen);
+    _streifen_ansicht(!s.papierkorb);
+    leer_text->setText(leer_hinweis());
+    leer_box->setVisible(leer_zustand(model->rowCount(), s.papierkorb, _filter_kw(), con, art));
     _auswahl_neu();
 }
 
-// The film-strip view comes with the browse view.
-void Hauptfenster::_streifen_ansicht(bool) {}
-
-void Hauptfenster::_auswahl_neu() {
-    const int n = model->rowCount();
-    const QModelIndexList gewaehlt = raster->selectionModel()->selectedIndexes();
-    if (gewaehlt.isEmpty()) {
-        auswahl_text->setText(t(QStringLiteral("{n} angezeigt · nichts ausgewählt"), {{QStringLiteral("n"), n}}));
+void Hauptfenster::_streifen_ansicht(bool moeglich) {
+    const bool an = streifen_gewollt(moeglich, art, f_dauer->currentData());
+    if (an) {
+        kachel->foto_dabei = index::fotos_dabei(con, model->zeilen);
+        kachel->breite = raster->viewport()->width() - STREIFEN_RAND;
+    }
+    if (an == kachel->streifen) {
+        if (an) raster->doItemsLayout();
         return;
     }
-    double bytes = 0;
-    for (const QModelIndex& i : gewaehlt) bytes += static_cast<double>(i.data(Qt::UserRole).value<index::Datei>().size);
-    auswahl_text->setText(t(QStringLiteral("{n} angezeigt · {a} ausgewählt · {g}"),
-                            {{QStringLiteral("n"), n},
-                             {QStringLiteral("a"), static_cast<int>(gewaehlt.size())},
-                             {QStringLiteral("g"), _groesse(bytes)}}));
+    kachel->streifen = an;
+    _raster_modus(an);
+}
+
+void Hauptfenster::_auswahl_neu() {
+    _wohin_hinweis();
+    const QModelIndexList gewaehlt = raster->selectionModel()->selectedIndexes();
+    qint64 bytes = 0;
+    for (const QModelIndex& i : gewaehlt) bytes += i.data(Qt::UserRole).value<index::Datei>().size;
+    auswahl_text->setText(auswahl_status(model->rowCount(), static_cast<int>(gewaehlt.size()), bytes));
 }
 
 }  // namespace zv::app

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/fine/anschluss.h"
+#include "app/fine/schnitt.h"
 #include "app/window/jobs_texte.h"
 #include "app/window/quellen_aktionen.h"
 #include "app/workers/ausfuehr_thread.h"
@@ -23,6 +25,7 @@
 #include "engine/datensaetze.h"
 #include "engine/katalog.h"
 #include "engine/ordner_zahlen.h"
+#include "engine/plan.h"
 #include "engine/scan.h"
 #include "phone/holen.h"
 
@@ -50,6 +53,7 @@ class LaufBalken;
 class LinksListe;
 class LoeschFeld;
 struct NamensAntwort;
+struct SortierAnschluss;
 class ThumbCache;
 class Tour;
 class UpdatePruefung;
@@ -119,8 +123,7 @@ public:
     QPushButton* b_links = nullptr;
     QPushButton* b_rechts = nullptr;
     QWidget* aktionsleiste = nullptr;
-    std::optional<QString> ausgeschnitten;
-    std::optional<QList<qint64>> bilder_schnitt;
+    Schnitt schnitt;
     QAction* esc_schnitt = nullptr;
 
     // Running jobs: a set slot means the job runs. Workers delete themselves
@@ -147,7 +150,10 @@ public:
     std::optional<QString> ordner_ansicht;
     QString fein_modus = QStringLiteral("alle");
     bool fein_alle_gewollt = false;
-    index::OrdnerZahlen _fein_o;
+    // The open folder's overview, from the last rebuild of the fine-sort list.
+    std::optional<index::OrdnerZahlen> _fein_o;
+    // What the fine-sort pieces read of the window; filled once the widgets exist.
+    FeinAnschluss fa;
     QPointer<QProgressDialog> fort;
     bool _schliessen_danach = false;
 
@@ -183,13 +189,16 @@ public:
     // A phone import ended while a scan ran: its scan follows that one.
     bool _scan_nachholen = false;
     void _scannen();
-    void _scan_fortschritt(const QString& phase, int n, int gesamt);
+    // Virtual: a test reads the progress row as each report arrives.
+    virtual void _scan_fortschritt(const QString& phase, int n, int gesamt);
     void _scan_fertig(const index::ScanErgebnis& erg);
     void _abdruecke_starten();
     void _abdruecke_fertig(bool ok);
     void _kopien_neu();
     void _handy_fertig(const handy::HandyErgebnis& erg);
     void _hintergrund_abbrechen();
+    // The phone import: device choice, question, then the worker.
+    void _handy_holen();
     // Which job slots are set now, for the start and end rules.
     JobLage _lage() const;
     // A worker stopped on an error: its slot is free, the progress row goes
@@ -219,6 +228,9 @@ public:
 
     // ---- fine sorting (fein.cpp) ----
     QWidget* _fein_kopf();
+    void _fein_anschluss_fuellen();
+    void _fein_links();
+    void _fein_raster();
     void _fein_starten(const std::optional<QString>& pfad = std::nullopt);
     void _ordner_zeigen(const std::optional<QString>& pfad);
     void _links_klick(QListWidgetItem* it);
@@ -245,6 +257,12 @@ public:
     // ---- sorting, rotation, undo and deletion marks (sortieren.cpp) ----
     // Virtual: the action bar and the shortcuts reach them through the window,
     // so a test can watch which one a key calls.
+    // The grid's selected records in row order.
+    QList<index::Datei> _auswahl() const;
+    // What the sorting pieces read of the window, at the moment they run.
+    SortierAnschluss _sortier_anschluss();
+    void _ausfuehren_starten(const QList<index::PlanEintrag>& plan_, bool kopieren);
+    void _ausgefuehrt(int ok, const QStringList& fehler);
     virtual bool _im_papierkorb();
     virtual void _vormerken();
     virtual void _zurueckholen();

@@ -13,6 +13,8 @@
 #include "app/help/update_pruefung.h"
 #include "app/shell/laufbalken.h"
 #include "app/window/handy_ende.h"
+#include "app/window/handy_start.h"
+#include "app/workers/handy_thread.h"
 #include "app/window/hauptfenster.h"
 #include "crashlog/absturz.h"
 #include "engine/kopien.h"
@@ -102,10 +104,32 @@ void Hauptfenster::_handy_fertig(const handy::HandyErgebnis& erg) {
                 }});
 }
 
-// The phone import joins here once it has a worker of its own.
 void Hauptfenster::_hintergrund_abbrechen() {
     if (scanner) scanner->abbruch.setzen();
     if (abdruck) abdruck->abbruch.setzen();
+    if (handy) handy->abbruch.setzen();
+}
+
+void Hauptfenster::_handy_holen() {
+    // The import adds a source folder and scans it: not while a sort run moves files.
+    if (!_aendern_erlaubt()) return;
+    handy_start(this, !handy.isNull(),
+                {[this] {
+                     if (abdruck) {
+                         abdruck->abbruch.setzen();
+                         abdruck->wait();
+                     }
+                 },
+                 [this](HandyThread* t) {
+                     handy = t;
+                     connect(t, &HandyThread::fortschritt, this, &Hauptfenster::_scan_fortschritt);
+                     connect(t, &HandyThread::fertig, this, &Hauptfenster::_handy_fertig);
+                     _scheitern_anschliessen(t, handy);
+                     connect(t, &HandyThread::gescheitert, this, [this] { _quellen_neu(); });
+                     if (b_handy) b_handy->setEnabled(false);
+                     if (b_scan) b_scan->setEnabled(false);
+                     fort_box->show();
+                 }});
 }
 
 void Hauptfenster::_job_gescheitert(const QString& text) {
@@ -115,7 +139,7 @@ void Hauptfenster::_job_gescheitert(const QString& text) {
 }
 
 void Hauptfenster::_jobs_loesen() {
-    for (QObject* w : std::initializer_list<QObject*>{scanner, abdruck, ausf})
+    for (QObject* w : std::initializer_list<QObject*>{scanner, abdruck, handy, ausf})
         if (w) w->disconnect(this);
     if (update->update_thread) {
         update->update_thread->disconnect(this);

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 
+#include "app/target/sortier_anschluss.h"
 #include "app/window/hauptfenster.h"
 #include "languages/sprache.h"
 
@@ -20,10 +21,7 @@ void Hauptfenster::_fehler_zeigen(const QStringList& fehler) {
 void Hauptfenster::_nach_aktion(const QString& text, const QStringList& fehler) {
     _alles_neu();
     _kopien_neu();
-    _melden(fehler.isEmpty() ? text
-                             : text + sprache::t(QStringLiteral(" · {n} Fehler"),
-                                                 {{QStringLiteral("n"), static_cast<int>(fehler.size())}}));
-    _fehler_zeigen(fehler);
+    _bericht(_sortier_anschluss(), text, fehler);
 }
 
 }  // namespace zv::app

@@ -12,6 +12,7 @@
 #include "app/browse/links_liste.h"
 #include "app/browse/monat_delegate.h"
 #include "app/duplicates/doppelt_seite.h"
+#include "app/fine/ablage.h"
 #include "app/grid/datei_model.h"
 #include "app/grid/kachel_delegate.h"
 #include "app/grid/thumb_cache.h"
@@ -92,6 +93,9 @@ void Hauptfenster::_links_liste_bauen() {
     monate->setMinimumWidth(190);
     monate->setItemDelegate(new MonatDelegate(monate));
     monate->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // In fine-sort mode its rows take tiles dropped from the grid.
+    auto* ablage = new LinksAblage(monate, [m = monate] { return m->fein; });
+    connect(ablage, &LinksAblage::abgelegt, monate, &LinksListe::abgelegt);
     connect(monate, &LinksListe::abgelegt, this, [this](const QVariant& d) { _links_abgelegt(d); });
     connect(monate, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { _links_klick(it); });
     monate->setContextMenuPolicy(Qt::CustomContextMenu);

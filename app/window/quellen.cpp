@@ -10,13 +10,11 @@
 namespace zv::app {
 
 void Hauptfenster::_quellen_neu() {
-    // No phone import here yet: its button stays, greyed, until the import start exists.
     const QuellLeiste l = quellen_neu(quell_lay, con, !scanner.isNull(), !handy.isNull(),
                                       {[this](const index::Quelle& q) { _quelle_weg(q); }, [this] { _quelle_dazu(); },
-                                       {}, [this] { _fein_starten(); }, [this] { _scannen(); }});
+                                       [this] { _handy_holen(); }, [this] { _fein_starten(); }, [this] { _scannen(); }});
     b_scan = l.b_scan;
     b_handy = l.b_handy;
-    if (b_handy) b_handy->setEnabled(false);
 }
 
 QuellAufrufe Hauptfenster::_quell_aufrufe() {

@@ -9,7 +9,8 @@
 #include "app/grid/thumb_cache.h"
 #include "app/window/hauptfenster.h"
 #include "app/window/schliessen_ablauf.h"
-#include "languages/sprache.h"
+#include "app/target/lauf_dialog.h"
+#include "app/workers/handy_thread.h"
 
 namespace zv::app {
 
@@ -26,18 +27,15 @@ std::function<void()> leeren(ThumbCache* c) {
 
 // Nothing a job reports afterwards reaches a closed window: a closed window
 // may wait for its deletion in the event loop (a language switch) while a
-// worker or the update request still runs. The phone import joins the waits
-// once it has a worker of its own.
+// worker or the update request still runs.
 void Hauptfenster::closeEvent(QCloseEvent* e) {
     const SchliessSchritte s{ausf.data(),
                              [this] {
                                  _schliessen_danach = true;
-                                 if (fort)
-                                     fort->setLabelText(
-                                         sprache::t(QStringLiteral("Zentavio schließt sich, sobald alles an seinem Platz ist …")));
+                                 if (auto* l = qobject_cast<LaufDialog*>(fort.data())) l->schliessen_ankuendigen();
                              },
                              job_von(doppelt->pruefer),
-                             {job_von(scanner), job_von(abdruck)},
+                             {job_von(scanner), job_von(abdruck), job_von(handy)},
                              {leeren(cache.get()), leeren(streifen_cache.get())},
                              [this](int ms) { return cache->pool.waitForDone(ms); }};
     if (!schliessen(s)) {

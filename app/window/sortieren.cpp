@@ -1,26 +1,112 @@
-// Sorting a selection into a folder, rotation, undo and the deletion marks.
-// They come with the sorting work; until then they change nothing.
+// Sorting a selection into a folder, the sort run, rotation, undo and the
+// deletion marks. The operations are built by the target subsystem; the
+// window hands them its connection, its guard and its reports.
 
+#include <QLabel>
+#include <QListView>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "app/browse/links_liste.h"
+#include "app/grid/kachel_delegate.h"
+#include "app/grid/thumb_cache.h"
+#include "app/target/drehen_rueckgaengig.h"
+#include "app/target/einsortieren.h"
+#include "app/target/korb.h"
+#include "app/target/lauf_dialog.h"
+#include "app/target/sortier_anschluss.h"
+#include "app/target/wohin_hinweis.h"
+#include "app/target/ziel_baum.h"
 #include "app/window/hauptfenster.h"
+#include "languages/sprache.h"
 
 namespace zv::app {
 
-bool Hauptfenster::_im_papierkorb() {
-    for (const QListWidgetItem* it : monate->selectedItems())
-        if (it->data(Qt::UserRole).toString() == index::STATUS_LOESCHEN) return true;
-    return false;
+SortierAnschluss Hauptfenster::_sortier_anschluss() {
+    SortierAnschluss a;
+    a.fenster = this;
+    a.con = &con;
+    a.aendern_erlaubt = [this] { return _aendern_erlaubt(); };
+    a.nach_aktion = [this](const QString& text, const QStringList& fehler) { _nach_aktion(text, fehler); };
+    a.ausfuehren_starten = [this](const QList<index::PlanEintrag>& p, bool k) { _ausfuehren_starten(p, k); };
+    a.melden = [this](const QString& text) { _melden(text); };
+    a.fehler_zeigen = [this](const QStringList& fehler) { _fehler_zeigen(fehler); };
+    a.wohin_hinweis = [this] { _wohin_hinweis(); };
+    a.cache = cache.get();
+    a.model = model;
+    return a;
 }
 
-void Hauptfenster::_vormerken() {}
-void Hauptfenster::_zurueckholen() {}
-void Hauptfenster::_drehen(int) {}
-void Hauptfenster::_rueckgaengig() {}
-void Hauptfenster::_einsortieren(const std::optional<QString>&, const std::optional<QList<index::Datei>>&) {}
-void Hauptfenster::_wohin_hinweis() {}
-void Hauptfenster::_korb_zeigen() {}
-void Hauptfenster::_endgueltig() {}
+QList<index::Datei> Hauptfenster::_auswahl() const {
+    QModelIndexList gewaehlt = raster->selectionModel()->selectedIndexes();
+    std::sort(gewaehlt.begin(), gewaehlt.end(), [](const QModelIndex& x, const QModelIndex& y) { return x.row() < y.row(); });
+    QList<index::Datei> liste;
+    for (const QModelIndex& i : gewaehlt) liste << i.data(Qt::UserRole).value<index::Datei>();
+    return liste;
+}
+
+void Hauptfenster::_einsortieren(const std::optional<QString>& zielordner,
+                                 const std::optional<QList<index::Datei>>& aus) {
+    app::_einsortieren(_sortier_anschluss(), kachel->kopien, zielordner, aus ? *aus : _auswahl());
+}
+
+void Hauptfenster::_ausfuehren_starten(const QList<index::PlanEintrag>& p, bool kopieren) {
+    auto* d = new LaufDialog(this, kopieren, zu_bewegen(p));
+    fort = d;
+    auto* w = new AusfuehrThread(p, kopieren);
+    ausf = w;
+    connect(w, &AusfuehrThread::fortschritt, d, &LaufDialog::schritt);
+    connect(w, &AusfuehrThread::fertig, this, &Hauptfenster::_ausgefuehrt);
+    connect(w, &AusfuehrThread::gescheitert, this, [this](const QString& text) {
+        if (auto* l = qobject_cast<LaufDialog*>(fort.data())) l->beenden();
+        ausf.clear();
+        // Part of the plan may have moved before the error.
+        _alles_neu();
+        _job_gescheitert(text);
+        if (_schliessen_danach) QTimer::singleShot(0, this, &QWidget::close);
+    });
+    w->start();
+}
+
+void Hauptfenster::_ausgefuehrt(int ok, const QStringList& fehler) {
+    if (auto* l = qobject_cast<LaufDialog*>(fort.data())) l->beenden();
+    ausf.clear();
+    _nach_aktion(sprache::t(QStringLiteral("{n} einsortiert"), {{QStringLiteral("n"), ok}}), fehler);
+    // The close the user asked for during the run, now that every file is in place.
+    if (_schliessen_danach) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool Hauptfenster::_im_papierkorb() { return app::_im_papierkorb(*monate); }
+
+void Hauptfenster::_vormerken() { app::_vormerken(_sortier_anschluss(), _auswahl(), _im_papierkorb()); }
+
+void Hauptfenster::_zurueckholen() { app::_zurueckholen(_sortier_anschluss(), _auswahl(), _im_papierkorb()); }
+
+void Hauptfenster::_drehen(int grad) { app::_drehen(_sortier_anschluss(), _auswahl(), art, _im_papierkorb(), grad); }
+
+void Hauptfenster::_rueckgaengig() { app::_rueckgaengig(_sortier_anschluss()); }
+
+void Hauptfenster::_endgueltig() { app::_endgueltig(_sortier_anschluss()); }
+
+void Hauptfenster::_korb_zeigen() {
+    const std::optional<QString> k = app::_korb_art(con, art);
+    if (!k) return;
+    if (*k != art) reiter->setCurrentIndex(*k == index::ART_BILD ? 0 : 1);
+    app::_korb_waehlen(*monate);
+}
+
+void Hauptfenster::_wohin_hinweis() {
+    if (!baum || !b_verschieben) return;  // called while the window is still being built
+    const WohinStand s = app::_wohin_stand(con, _auswahl(), baum->pfad());
+    b_verschieben->setEnabled(s.verschieben_an);
+    b_verschieben->setText(s.verschieben_text);
+    b_zurueck->setEnabled(s.zurueck_an);
+    b_zurueck->setText(s.zurueck_text);
+    wohin_hinweis->setText(s.hinweis);
+}
 
 }  // namespace zv::app

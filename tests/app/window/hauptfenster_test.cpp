@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(w.status->text(), QStringLiteral("zuletzt gescannt: 01.06.2024 12:30"));
         QCOMPARE(w.f_jahr->count(), 4);  // the years of sorted files too
         QCOMPARE(w.f_jahr->itemText(1), QStringLiteral("2021"));
-        QCOMPARE(w.model->rowCount(), 1);  // the newest month is chosen
+        QCOMPARE(w.model->rowCount(), 2);  // "Alle" is chosen
 
         // A year still there stays chosen and the refresh rebuilds once.
         w.f_jahr->setCurrentIndex(2);
@@ -382,6 +382,7 @@ private slots:
             {w.b_verschieben, QStringLiteral("einsortieren -")},  // no folder is current in the tree
         };
         for (const auto& k : knoepfe) {
+            k.knopf->setEnabled(true);  // undo and move are off without a logged batch or a folder
             k.knopf->click();
             QCOMPARE(w.nehmen(), QStringList{k.erwartet});
         }

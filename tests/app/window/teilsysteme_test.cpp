@@ -1,0 +1,348 @@
+// The window with sorting, fine sorting and the phone import wired in, on
+// real files in a private home.
+
+#include <QListView>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <optional>
+
+#include "app/browse/links_liste.h"
+#include "app/browse/monat_delegate.h"
+#include "app/fine/eintrag.h"
+#include "app/grid/datei_model.h"
+#include "app/start/fenster.h"
+#include "app/target/lauf_dialog.h"
+#include "app/target/loesch_feld.h"
+#include "app/target/modal.h"
+#include "app/target/vorschau_dialog.h"
+#include "app/target/ziel_baum.h"
+#include "app/window/hauptfenster.h"
+#include "app/workers/handy_thread.h"
+#include "crashlog/absturz.h"
+#include "crashlog/anwendung.h"
+#include "engine/abfragen.h"
+#include "engine/einstellungen.h"
+#include "engine/quellen.h"
+#include "engine/scan.h"
+#include "platform/geraete.h"
+#include "platform/pfad.h"
+#include "tests/app/sorting/sortier_hilfe.h"
+#include "tests/app/target/ziel_hilfe.h"
+#include "tests/hilfen/zeilen.h"
+
+using namespace zv;
+
+namespace {
+
+QListWidgetItem* eintrag(QListWidget* liste, const QVariant& daten) {
+    for (int r = 0; r < liste->count(); ++r)
+        if (liste->item(r)->data(Qt::UserRole) == daten) return liste->item(r);
+    return nullptr;
+}
+
+// Reads the progress row each time a job reports.
+class Beobachtet : public app::Hauptfenster {
+public:
+    QStringList zeile;
+    void _scan_fortschritt(const QString& phase, int n, int gesamt) override {
+        Hauptfenster::_scan_fortschritt(phase, n, gesamt);
+        if (fort_box->isVisible()) zeile << fort_text->text();
+    }
+};
+
+// The user: confirms every dry run (counting its rows) and clicks `klick`, or
+// else Yes, in every message box.
+struct Nutzer {
+    QList<int> laeufe;
+    QString klick;
+    Nutzer() {
+        app::modal_umleiten([this](QDialog& d) -> int {
+            if (auto* v = qobject_cast<app::VorschauDialog*>(&d)) {
+                laeufe << v->tabelle->rowCount();
+                v->accept();
+                return v->result();
+            }
+            auto* box = qobject_cast<QMessageBox*>(&d);
+            if (!box) return QDialog::Rejected;
+            for (QAbstractButton* k : box->buttons())
+                if (!klick.isEmpty() && k->text() == klick) {
+                    k->click();
+                    return box->result();
+                }
+            return int(QMessageBox::Yes);
+        });
+    }
+    ~Nutzer() { app::modal_umleiten(nullptr); }
+};
+
+// Photos named with their capture time in a scanned source folder.
+QString quelle_mit(test::Heim& h, int n) {
+    const QString quelle = h.pfad(QStringLiteral("quelle"));
+    for (int i = 1; i <= n; ++i) test::foto_schreiben(quelle + QStringLiteral("/IMG_2021050%1_100000.jpg").arg(i), i);
+    index::quelle_hinzufuegen(*h.con, quelle);
+    index::scan();
+    return quelle;
+}
+
+}  // namespace
+
+class TeilsystemeTest : public QObject {
+    Q_OBJECT
+
+    std::optional<test::Heim> heim;
+
+private slots:
+    void init() {
+        heim.emplace();
+        absturz::init(heim->pfad(QStringLiteral("programm")));
+        index::einstellung_setzen(*heim->con, QStringLiteral("tour_gesehen"), true);
+        index::einstellung_setzen(*heim->con, QStringLiteral("update_pruefen"), false);
+    }
+    void cleanup() {
+        app::_aufraeumen();
+        heim.reset();
+    }
+
+    // Three dated tiles dropped on a topic folder: the dry run lists them, OK
+    // moves them on disk and in the catalogue, and the window reports it; the
+    // undo button takes them back.
+    void dreiKachelnAufEinThema() {
+        const QString wurzel = heim->wurzel_mit({QStringLiteral("Urlaub"), QStringLiteral("Familie")});
+        const QString urlaub = wurzel + QStringLiteral("/Urlaub");
+        quelle_mit(*heim, 4);
+
+        app::Hauptfenster w;
+        w.show();
+        QListWidgetItem* mai = eintrag(w.monate, QStringLiteral("2021-05"));
+        QVERIFY(mai);
+        w.monate->clearSelection();
+        mai->setSelected(true);
+        QCOMPARE(w.model->rowCount(), 4);
+        for (int r = 0; r < 3; ++r) w.raster->selectionModel()->select(w.model->index(r), QItemSelectionModel::Select);
+        const QList<index::Datei> gewaehlt = w._auswahl();
+        QCOMPARE(gewaehlt.size(), 3);
+        QList<QByteArray> vorher;
+        for (const index::Datei& d : gewaehlt) vorher << test::inhalt(d.path);
+        QTRY_VERIFY(w.baum->index_von(urlaub).isValid());
+
+        Nutzer nutzer;
+        emit w.baum->abgelegt(urlaub);
+        QCOMPARE(nutzer.laeufe, QList<int>{3});
+        QVERIFY(w.ausf);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
+
+        for (qsizetype i = 0; i < gewaehlt.size(); ++i) {
+            const index::Datei& d = gewaehlt[i];
+            QVERIFY(!QFileInfo::exists(d.path));
+            const index::Datei jetzt = index::dateien_nach_id(w.con, {d.id}).front();
+            QCOMPARE(jetzt.status, index::STATUS_EINSORTIERT);
+            QVERIFY2(pfad::liegt_in(jetzt.path, urlaub), qPrintable(jetzt.path));
+            QCOMPARE(test::inhalt(jetzt.path), vorher[i]);
+        }
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 einsortiert"));
+        mai = eintrag(w.monate, QStringLiteral("2021-05"));
+        QVERIFY(mai);
+        QCOMPARE(mai->data(app::MonatDelegate::ANZAHL).toInt(), 1);
+        QCOMPARE(w.b_zurueck->text(), QStringLiteral("Rückgängig (3)"));
+        QVERIFY(w.b_zurueck->isEnabled());
+
+        w.b_zurueck->click();
+        for (qsizetype i = 0; i < gewaehlt.size(); ++i) QCOMPARE(test::inhalt(gewaehlt[i].path), vorher[i]);
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 zurückgeholt"));
+        QCOMPARE(eintrag(w.monate, QStringLiteral("2021-05"))->data(app::MonatDelegate::ANZAHL).toInt(), 4);
+        QCOMPARE(w.b_zurueck->text(), QStringLiteral("Rückgängig"));
+    }
+
+    // A tile dropped on the delete field is marked; a click on the field shows
+    // the marked files, and final deletion puts them into the trash.
+    void vormerkenZeigenUndEndgueltig() {
+        const QString quelle = quelle_mit(*heim, 2);
+        app::Hauptfenster w;
+        w.show();
+        w.raster->selectionModel()->select(w.model->index(0), QItemSelectionModel::Select);
+        const index::Datei d = w._auswahl().front();
+        emit w.loesch_feld->abgelegt();
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("1 zum Löschen vorgemerkt"));
+        QCOMPARE(w.loesch_feld->text(), QStringLiteral("🗑  Zum Löschen  (1)\nansehen: anklicken"));
+        QVERIFY(w.b_endgueltig2->isVisible());
+
+        emit w.loesch_feld->geklickt();
+        QVERIFY(w._im_papierkorb());
+        QCOMPARE(w.model->rowCount(), 1);
+        QVERIFY(w.b_holen->isVisible() && !w.b_verschieben->isVisible());
+
+        Nutzer nutzer;
+        nutzer.klick = QStringLiteral("In den Papierkorb");
+        w.b_endgueltig2->click();
+        QVERIFY(!QFileInfo::exists(d.path));
+        QVERIFY(QFileInfo::exists(heim->home + QStringLiteral("/.local/share/Trash/files/") + QFileInfo(d.path).fileName()));
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("1 in den Papierkorb gelegt"));
+        QCOMPARE(w.loesch_feld->text(), QStringLiteral("🗑  Zum Löschen  (0)"));
+        QVERIFY(!w.b_endgueltig2->isVisible());
+        QVERIFY(QFileInfo::exists(quelle + QStringLiteral("/IMG_20210502_100000.jpg")));
+    }
+
+    // In fine sorting a tile dropped on a folder row goes through the dry run
+    // into that folder.
+    void feinAblageAufEineOrdnerzeile() {
+        const QString wurzel = heim->wurzel_mit({QStringLiteral("Urlaub"), QStringLiteral("Familie")});
+        quelle_mit(*heim, 2);
+        app::Hauptfenster w;
+        w.show();
+        Nutzer nutzer;
+        w._einsortieren(wurzel + QStringLiteral("/Urlaub"), index::dateien(w.con, index::ART_BILD));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
+
+        w._fein_starten();
+        QCOMPARE(w.model->rowCount(), 2);
+        w.raster->selectionModel()->select(w.model->index(1), QItemSelectionModel::Select);
+        const index::Datei d = w._auswahl().front();
+        const QString familie = pfad::normalisieren(wurzel + QStringLiteral("/Familie"));
+        emit w.monate->abgelegt(app::fein_daten(app::ART_ORDNER, familie));
+        QCOMPARE(nutzer.laeufe, (QList<int>{2, 1}));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
+        QVERIFY(pfad::liegt_in(index::dateien_nach_id(w.con, {d.id}).front().path, familie));
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("1 einsortiert"));
+        QVERIFY(w.fein);  // the mode stays after the run's refresh
+        QCOMPARE(w.b_zurueck->text(), QStringLiteral("Rückgängig (1)"));
+    }
+
+    // A rebuild of the month list fills the grid once, whatever was selected.
+    void einNeubauEinReset() {
+        quelle_mit(*heim, 3);
+        app::Hauptfenster w;
+        w.show();
+        QListWidgetItem* mai = eintrag(w.monate, QStringLiteral("2021-05"));
+        QVERIFY(mai);
+        mai->setSelected(true);
+        int resets = 0;
+        connect(w.model, &QAbstractItemModel::modelReset, &w, [&] { ++resets; });
+        w._filter_neu();
+        QCOMPARE(resets, 1);
+        QCOMPARE(w.model->rowCount(), 3);
+    }
+
+    // A close during a sort run waits for its end, refuses the phone import
+    // meanwhile, and happens by itself once every file is in place.
+    void schliessenWartetAufDenLauf() {
+        Beobachtet w;
+        w.show();
+        QAtomicInt los = 0;
+        auto* lauf = new app::AusfuehrThread({}, false, [&](index::Verbindung&, const QList<index::PlanEintrag>&, bool,
+                                                            const index::Schritte&) {
+            while (!los.loadRelaxed()) QThread::msleep(5);
+            return index::Ergebnis{};
+        });
+        w.fort = new app::LaufDialog(&w, false, 0);
+        w.ausf = lauf;
+        connect(lauf, &app::AusfuehrThread::fertig, &w, &app::Hauptfenster::_ausgefuehrt);
+        lauf->start();
+
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QVERIFY(w._schliessen_danach);
+        QCOMPARE(w.fort->labelText(), QStringLiteral("Zentavio schließt sich, sobald alles an seinem Platz ist …"));
+        int dialoge = 0;
+        app::modal_umleiten([&](QDialog&) {
+            ++dialoge;
+            return int(QDialog::Rejected);
+        });
+        w._handy_holen();
+        QCOMPARE(dialoge, 0);
+        QVERIFY(!w.handy);
+
+        los = 1;
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 10000);
+        QVERIFY(!w.ausf);
+    }
+
+    // Entering fine sorting at a root of 5001 files with a sub-folder: the grid
+    // is never filled on the way, it stays empty with the hint, and "Alles
+    // hier" clicked loads them all.
+    void feinAmGrossenWurzelordner() {
+        const QString wurzel = heim->wurzel_mit({QStringLiteral("Urlaub")});
+        for (int i = 0; i < 5001; ++i) {
+            const QString rel = i == 0 ? QStringLiteral("/Urlaub/a.jpg") : QStringLiteral("/b%1.jpg").arg(i);
+            const QByteArray p = pfad::normalisieren(wurzel + rel).toUtf8();
+            test::Zeile z{p.constData()};
+            z.status = "einsortiert";
+            test::einfuegen(*heim->con, z);
+        }
+        // An unsorted file: the month list has a selection that entering the mode clears.
+        const QByteArray neu = heim->pfad(QStringLiteral("quelle/x.jpg")).toUtf8();
+        test::einfuegen(*heim->con, test::Zeile{neu.constData()});
+        heim->con->commit();
+
+        app::Hauptfenster w;
+        w.show();
+        int mit_zeilen = 0;
+        connect(w.model, &QAbstractItemModel::modelReset, &w, [&] {
+            if (w.model->rowCount() > 0) ++mit_zeilen;
+        });
+        w._fein_starten();
+        QCOMPARE(mit_zeilen, 0);
+        QVERIFY(w.fein && w.monate->fein);
+        QVERIFY(w.fein_kopf->isVisible());
+        QVERIFY(!w.wohin->isVisible());
+        QCOMPARE(w.fein_name->text(), QStringLiteral("Alle sortierten Bilder"));
+        QCOMPARE(w.model->rowCount(), 0);
+        QVERIFY2(w.statusBar()->currentMessage().startsWith(QStringLiteral("5001 Bilder in 1 Ordnern")),
+                 qPrintable(w.statusBar()->currentMessage()));
+
+        w._links_klick(eintrag(w.monate, app::fein_daten(app::ART_ALLE)));
+        QCOMPARE(w.model->rowCount(), 5001);
+
+        w._ordner_zeigen(std::nullopt);
+        QVERIFY(!w.fein && !w.monate->fein);
+        QVERIFY(w.wohin->isVisible());
+        QVERIFY(w.fein_kopf->isHidden());
+    }
+
+    // "Jetzt holen" with a phone in the folder-tree device layer: the import
+    // reports in the progress row and ends with its summary in the status line.
+    void handyImportImFenster() {
+        const QString geraete = heim->pfad(QStringLiteral("geraete"));
+        for (int i = 1; i <= 3; ++i)
+            test::foto_schreiben(geraete + QStringLiteral("/Pixel/Interner Speicher/DCIM/Camera/IMG_%1.jpg").arg(i), i);
+        const auto schicht = platform::ordner_geraete(geraete);
+        platform::GeraeteschichtSetzen setzen(*schicht);
+        app::modal_umleiten([](QDialog& d) -> int {
+            auto* box = qobject_cast<QMessageBox*>(&d);
+            if (!box) return QDialog::Rejected;
+            for (QAbstractButton* k : box->buttons())
+                if (k->text() == QStringLiteral("Jetzt holen")) {
+                    k->click();
+                    return box->result();
+                }
+            box->reject();
+            return box->result();
+        });
+
+        Beobachtet w;
+        w.show();
+        QStringList meldungen;
+        connect(w.statusBar(), &QStatusBar::messageChanged, &w, [&](const QString& m) { meldungen << m; });
+        QVERIFY(w.b_handy && w.b_handy->isEnabled());
+        w.b_handy->click();
+        QVERIFY(w.handy);
+        QVERIFY(w.fort_box->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.handy, 20000);
+        QVERIFY2(!w.zeile.isEmpty(), "no progress in the progress row");
+        QTRY_VERIFY_WITH_TIMEOUT(meldungen.contains(QStringLiteral("Smartphone: 3 neu geholt")), 5000);
+        // The import folder became a source and is scanned.
+        QTRY_VERIFY_WITH_TIMEOUT(!w.scanner && index::anzahl(w.con, index::ART_BILD) == 3, 20000);
+    }
+};
+
+int main(int argc, char** argv) {
+    absturz::Anwendung anwendung(argc, argv);
+    TeilsystemeTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "teilsysteme_test.moc"
