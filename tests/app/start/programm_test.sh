@@ -32,17 +32,25 @@ starten() {
   [ -n "$fenster" ] || { echo "no window"; cat "$tmp/programm.log"; exit 1; }
 }
 
+# Runs the command until it succeeds, for up to 5 s: a property set while the
+# window maps can reach the X server a moment after the window shows.
+bald() {
+  for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done
+  "$@"
+}
+eigenschaft_hat() { xprop -id "$fenster" "$1" | grep -qF "$2"; }
+
 # The window's title and its dark title-bar property, then the program stops.
 pruefen() {
   local titel=$1
   shift
   starten "$@"
-  xprop -id "$fenster" _NET_WM_NAME | grep -qF "= \"$titel\"" ||
+  bald eigenschaft_hat _NET_WM_NAME "= \"$titel\"" ||
     { echo "title: $(xprop -id "$fenster" _NET_WM_NAME), expected $titel"; exit 1; }
-  xprop -id "$fenster" _GTK_THEME_VARIANT | grep -qF '= "dark"' ||
+  bald eigenschaft_hat _GTK_THEME_VARIANT '= "dark"' ||
     { echo "no dark title bar: $(xprop -id "$fenster" _GTK_THEME_VARIANT)"; exit 1; }
   # The icon beside the program was found and read.
-  xprop -id "$fenster" _NET_WM_ICON | grep -qF 'Icon (32 x 32)' || { echo "no window icon"; exit 1; }
+  bald eigenschaft_hat _NET_WM_ICON 'Icon (32 x 32)' || { echo "no window icon"; exit 1; }
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
@@ -59,8 +67,13 @@ daten=$(dirname "$db")
 rm -rf "$daten"
 mkdir -p "$db"
 starten LANG=C.UTF-8 LANGUAGE=de
-xprop -id "$fenster" _NET_WM_NAME | grep -qF '= "Zentavio Photo Organizer"' || { echo "no crash dialog"; exit 1; }
-xdotool key --window "$fenster" Return 2>/dev/null || true
+bald eigenschaft_hat _NET_WM_NAME '= "Zentavio Photo Organizer"' || { echo "no crash dialog"; exit 1; }
+# Without a window manager the dialog may take the key only once it has the focus.
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  xdotool key --window "$fenster" Return 2>/dev/null || true
+  sleep 0.2
+done
 status=0
 wait "$pid" || status=$?
 pid=

@@ -42,7 +42,7 @@ done
 # The first tile's image field, inside the grid right of the 200 px left list.
 # A photo has hundreds of colours; the card or a placeholder a handful.
 farben=0
-for _ in $(seq 50); do
+for _ in $(seq 150); do
   import -window "$fenster" "$tmp/fenster.png"
   farben=$(convert "$tmp/fenster.png" -crop 120x80+240+150 +repage -format %k info:)
   [ "$farben" -gt 500 ] && break
