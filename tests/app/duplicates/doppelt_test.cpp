@@ -13,7 +13,7 @@
 #include "app/shell/groesse.h"
 #include "app/shell/laufbalken.h"
 #include "engine/fehler.h"
-#include "tests/app/duplicates/katalog_fixture.h"
+#include "tests/hilfen/katalog_fixture.h"
 #include "tests/app/duplicates/seite_hilfen.h"
 #include "tests/app/shell/lauf.h"
 
