@@ -131,15 +131,4 @@ void raster_menue_zeigen(const FeinAnschluss& a, Schnitt& s, bool fein, const QS
     menue_ausfuehren(menue, liste, a.raster->viewport()->mapToGlobal(pos));
 }
 
-void menue_ausfuehren(QMenu& menue, const QList<MenueEintrag>& liste, const QPoint& global) {
-    if (liste.isEmpty()) return;
-    QAction* gewaehlt = menue.exec(global);
-    if (!gewaehlt) return;
-    for (const MenueEintrag& e : liste)
-        if (e.aktion == gewaehlt && e.tun) {
-            e.tun();
-            return;
-        }
-}
-
 }  // namespace zv::app

@@ -34,8 +34,4 @@ QList<MenueEintrag> _raster_menue_fuellen(QMenu& menue, const FeinAnschluss& a, 
 void links_menue_zeigen(const FeinAnschluss& a, Schnitt& s, bool fein, const QPoint& pos);
 void raster_menue_zeigen(const FeinAnschluss& a, Schnitt& s, bool fein, const QString& fein_modus, const QPoint& pos);
 
-// Opens the menu at `global` when it has entries and runs the chosen one
-// after it has closed.
-void menue_ausfuehren(QMenu& menue, const QList<MenueEintrag>& liste, const QPoint& global);
-
 }  // namespace zv::app

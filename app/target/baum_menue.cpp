@@ -60,7 +60,12 @@ QList<MenueEintrag> _baum_menue_fuellen(QMenu& menue, const ZielAnschluss& a, Zi
 void _baum_menue(const ZielAnschluss& a, ZielBaum& baum, const QPoint& pos) {
     QMenu menue(a.fenster);
     const QList<MenueEintrag> liste = _baum_menue_fuellen(menue, a, baum, pos);
-    QAction* gewaehlt = menue.exec(baum.viewport()->mapToGlobal(pos));
+    menue_ausfuehren(menue, liste, baum.viewport()->mapToGlobal(pos));
+}
+
+void menue_ausfuehren(QMenu& menue, const QList<MenueEintrag>& liste, const QPoint& global) {
+    if (liste.isEmpty()) return;
+    QAction* gewaehlt = menue.exec(global);
     if (!gewaehlt) return;
     for (const MenueEintrag& e : liste)
         if (e.aktion == gewaehlt && e.tun) {

@@ -28,6 +28,10 @@ struct MenueEintrag {
 // the tree's current folder even when the menu is dismissed.
 QList<MenueEintrag> _baum_menue_fuellen(QMenu& menue, const ZielAnschluss& a, ZielBaum& baum, const QPoint& pos);
 
+// Opens the menu at `global` when it has entries and runs the chosen one
+// after it has closed.
+void menue_ausfuehren(QMenu& menue, const QList<MenueEintrag>& liste, const QPoint& global);
+
 // Builds the menu, shows it at `pos` and runs the chosen entry.
 void _baum_menue(const ZielAnschluss& a, ZielBaum& baum, const QPoint& pos);
 

@@ -238,21 +238,8 @@ TEST_F(Phash, RiesenmassImKopfNimmtKeineGigabytes) {
     // A progressive JPEG of a few hundred bytes whose frame header claims
     // 22000 x 22000 pixels: libjpeg would hold every coefficient of that
     // (about 1.4 GB; at 65500 x 65500 some 12 GB) before the first row.
-    QImage klein(16, 16, QImage::Format_RGB32);
-    klein.fill(Qt::gray);
-    QBuffer puffer;
-    puffer.open(QIODevice::WriteOnly);
-    QImageWriter schreiber(&puffer, "jpeg");
-    schreiber.setProgressiveScanWrite(true);
-    ASSERT_TRUE(schreiber.write(klein));
-    QByteArray d = puffer.data();
-    const qsizetype sof = d.indexOf("\xFF\xC2");
-    ASSERT_GT(sof, 0);
-    const int n = 22000;
-    for (int k : {5, 7}) {
-        d[sof + k] = static_cast<char>(n >> 8);
-        d[sof + k + 1] = static_cast<char>(n & 0xFF);
-    }
+    const QByteArray d = test::riesen_jpeg(22000);
+    ASSERT_FALSE(d.isEmpty());
     const QString pfad = p(QStringLiteral("riesig.jpg"));
     test::datei_schreiben(pfad, d);
     EXPECT_THROW(index::_graubild(pfad), UngueltigFehler);

@@ -235,20 +235,8 @@ TEST_F(ThumbErzeugen, SehrGrosseBilder) {
 TEST_F(ThumbErzeugen, RiesenmassImKopfGibtKeinThumbnailUndKeineGigabytes) {
     // A progressive JPEG of a few hundred bytes whose frame header claims
     // 22000 x 22000 pixels: libjpeg would hold 1.4 GB of coefficients.
-    QImage klein(16, 16, QImage::Format_RGB32);
-    klein.fill(Qt::gray);
-    QBuffer puffer;
-    puffer.open(QIODevice::WriteOnly);
-    QImageWriter schreiber(&puffer, "jpeg");
-    schreiber.setProgressiveScanWrite(true);
-    ASSERT_TRUE(schreiber.write(klein));
-    QByteArray d = puffer.data();
-    const qsizetype sof = d.indexOf("\xFF\xC2");
-    ASSERT_GT(sof, 0);
-    for (int k : {5, 7}) {
-        d[sof + k] = static_cast<char>(22000 >> 8);
-        d[sof + k + 1] = static_cast<char>(22000 & 0xFF);
-    }
+    const QByteArray d = test::riesen_jpeg(22000);
+    ASSERT_FALSE(d.isEmpty());
     const QString pfad = p(QStringLiteral("riesig.jpg"));
     test::datei_schreiben(pfad, d);
     const index::Datei f = datei(pfad);

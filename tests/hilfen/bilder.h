@@ -1,9 +1,11 @@
 #pragma once
 // Test pictures made on the spot: photo-like scenes, EXIF orientation tags.
 
+#include <QBuffer>
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -63,6 +65,26 @@ inline int bit_abstand(const QString& a, const QString& b) {
     const quint64 x = a.toULongLong(&ok_a, 16), y = b.toULongLong(&ok_b, 16);
     EXPECT_TRUE(ok_a && ok_b) << a.toStdString() << " " << b.toStdString();
     return std::popcount(x ^ y);
+}
+
+// A progressive JPEG of a few hundred bytes whose frame header claims
+// seite x seite pixels; empty if it could not be made.
+inline QByteArray riesen_jpeg(int seite) {
+    QImage klein(16, 16, QImage::Format_RGB32);
+    klein.fill(Qt::gray);
+    QBuffer puffer;
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter schreiber(&puffer, "jpeg");
+    schreiber.setProgressiveScanWrite(true);
+    if (!schreiber.write(klein)) return {};
+    QByteArray d = puffer.data();
+    const qsizetype sof = d.indexOf("\xFF\xC2");
+    if (sof <= 0) return {};
+    for (int k : {5, 7}) {
+        d[sof + k] = static_cast<char>(seite >> 8);
+        d[sof + k + 1] = static_cast<char>(seite & 0xFF);
+    }
+    return d;
 }
 
 }  // namespace zv::test

@@ -13,7 +13,7 @@
 #include "app/shell/groesse.h"
 #include "app/shell/laufbalken.h"
 #include "engine/fehler.h"
-#include "tests/app/duplicates/katalog_fixture.h"
+#include "tests/hilfen/katalog_fixture.h"
 #include "tests/app/duplicates/seite_hilfen.h"
 #include "tests/app/shell/lauf.h"
 
@@ -150,11 +150,7 @@ private slots:
     void spaeteVorschauen() {
         paare(2);
         auto tor = std::make_shared<QSemaphore>();
-        auto& s = neue_seite([tor](const index::Datei& f) {
-            tor->acquire();
-            tor->release();
-            return grau_bild(f);
-        });
+        auto& s = neue_seite(gesperrt(tor));
         s._zeigen_neu();
         for (auto* gw : zeilen(s))
             for (auto* k : gw->karten) QVERIFY(!k->hat_vorschau());
@@ -627,11 +623,7 @@ private slots:
                                                 QStringLiteral("v%1").arg(i)));
         kat.con->commit();
         auto tor = std::make_shared<QSemaphore>();
-        auto& s = neue_seite([tor](const index::Datei& f) {
-            tor->acquire();
-            tor->release();
-            return grau_bild(f);
-        });
+        auto& s = neue_seite(gesperrt(tor));
         s._zeigen_neu();
         QCoreApplication::processEvents();
         QVERIFY(cache->in_arbeit.size() <= app::ThumbCache::MAX_WARTEND + 4);

@@ -97,6 +97,15 @@ inline QImage grau_bild(const index::Datei&) {
     return bild;
 }
 
+// The grey stand-in, held back until `tor` has been released.
+inline app::Erzeuger gesperrt(std::shared_ptr<QSemaphore> tor) {
+    return [tor](const index::Datei& f) {
+        tor->acquire();
+        tor->release();
+        return grau_bild(f);
+    };
+}
+
 // Answers the question boxes that open, in order, with the given buttons;
 // `waehrend` runs while the box of that answer is open.
 class Beantworter : public QObject {

@@ -27,6 +27,7 @@
 #include "engine/konstanten.h"
 #include "engine/quellen.h"
 #include "languages/sprache.h"
+#include "tests/hilfen/katalog_fixture.h"
 
 using namespace zv;
 
@@ -60,7 +61,8 @@ QString log_text() {
 class WorkersTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir tmp;
+    test::Katalog katalog;
+    QTemporaryDir& tmp = katalog.tmp;
 
     void notieren(Aufzeichnung& a, const QString& was) {
         if (QThread::currentThread() != thread()) a.fremder_thread = true;
@@ -174,15 +176,7 @@ class WorkersTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(tmp.isValid());
-        const QString programm = tmp.path() + QStringLiteral("/programm");
-        // Portable: catalogue and crash log both in the temporary folder.
-        QVERIFY(QDir().mkpath(programm + QStringLiteral("/daten")));
-        qputenv("HOME", QFile::encodeName(tmp.path() + QStringLiteral("/heim")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.path() + QStringLiteral("/heim/.local/share")));
-        sprache::setzen(QStringLiteral("de"));
-        index::init(programm);
-        absturz::init(programm);
-        absturz::einschalten();
+        QVERIFY(katalog.einrichten());
     }
 
     void berichteKommenInReihenfolgeDannEinmalFertig() {

@@ -20,16 +20,18 @@ public:
     QTemporaryDir tmp;
     std::unique_ptr<index::Verbindung> con;
 
-    // Portable: catalogue and crash log in the temporary folder.
-    void einrichten() {
+    // Portable: catalogue and crash log in the temporary folder. False when
+    // the program folder could not be made.
+    bool einrichten() {
         const QString programm = tmp.path() + QStringLiteral("/programm");
-        QDir().mkpath(programm + QStringLiteral("/daten"));
+        if (!QDir().mkpath(programm + QStringLiteral("/daten"))) return false;
         qputenv("HOME", QFile::encodeName(tmp.path() + QStringLiteral("/heim")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.path() + QStringLiteral("/heim/.local/share")));
         sprache::setzen(QStringLiteral("de"));
         index::init(programm);
         absturz::init(programm);
         absturz::einschalten();
+        return true;
     }
     void leeren() {
         con = std::make_unique<index::Verbindung>(index::connect());
