@@ -27,6 +27,7 @@
 #include "crashlog/anwendung.h"
 #include "engine/abfragen.h"
 #include "engine/einstellungen.h"
+#include "engine/marken.h"
 #include "engine/quellen.h"
 #include "engine/scan.h"
 #include "platform/geraete.h"
@@ -156,6 +157,56 @@ private slots:
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 zurückgeholt"));
         QCOMPARE(eintrag(w.monate, QStringLiteral("2021-05"))->data(app::MonatDelegate::ANZAHL).toInt(), 4);
         QCOMPARE(w.b_zurueck->text(), QStringLiteral("Rückgängig"));
+    }
+
+    // Removing a source after part of it was sorted: the sorted rows and the
+    // mark on one of them outlive it, its unsorted row goes, no file moves,
+    // and the window counts again.
+    void quelleWegNachDemSortieren() {
+        const QString wurzel = heim->wurzel_mit({QStringLiteral("Urlaub")});
+        const QString urlaub = wurzel + QStringLiteral("/Urlaub");
+        const QString quelle = quelle_mit(*heim, 4);
+
+        app::Hauptfenster w;
+        w.show();
+        Nutzer nutzer;
+        QList<index::Datei> alle = index::dateien(w.con, index::ART_BILD);
+        QCOMPARE(alle.size(), 4);
+        const QList<index::Datei> sortiert = alle.mid(0, 3);
+        const index::Datei rest = alle[3];
+        w._einsortieren(urlaub, sortiert);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
+        const QList<index::Datei> jetzt = index::dateien_nach_id(w.con, {sortiert[0].id, sortiert[1].id, sortiert[2].id});
+        QCOMPARE(jetzt.size(), 3);
+        QCOMPARE(index::vormerken(w.con, {jetzt[0]}), qint64(1));
+        w._alles_neu();
+        QCOMPARE(w.loesch_feld->text(), QStringLiteral("🗑  Zum Löschen  (1)\nansehen: anklicken"));
+        QCOMPARE(eintrag(w.monate, QStringLiteral("2021-05"))->data(app::MonatDelegate::ANZAHL).toInt(), 1);
+        QMap<QString, QByteArray> platte;
+        for (const index::Datei& d : jetzt) platte[d.path] = test::inhalt(d.path);
+        platte[rest.path] = test::inhalt(rest.path);
+
+        const index::Quelle q = index::quellen(w.con).first();
+        QCOMPARE(q.path, pfad::normalisieren(quelle));
+        w._quelle_weg(q);
+
+        QVERIFY(index::quellen(w.con).isEmpty());
+        QVERIFY(!index::dateien_je_quelle(w.con).contains(q.id));
+        QVERIFY(index::dateien_nach_id(w.con, {rest.id}).isEmpty());
+        const QList<index::Datei> danach = index::dateien_nach_id(w.con, {jetzt[0].id, jetzt[1].id, jetzt[2].id});
+        QCOMPARE(danach.size(), 3);
+        for (const index::Datei& d : danach) {
+            QCOMPARE(d.status, d.id == jetzt[0].id ? index::STATUS_LOESCHEN : index::STATUS_EINSORTIERT);
+            QVERIFY2(pfad::liegt_in(d.path, urlaub), qPrintable(d.path));
+        }
+        QCOMPARE(index::vorgemerkt(w.con).size(), 1);
+        for (auto it = platte.cbegin(); it != platte.cend(); ++it) QCOMPARE(test::inhalt(it.key()), it.value());
+        // Nothing unsorted is left to count; the mark still is.
+        QCOMPARE(index::anzahl(w.con, index::ART_BILD), 0);
+        QListWidgetItem* mai = eintrag(w.monate, QStringLiteral("2021-05"));
+        QVERIFY(!mai || mai->data(app::MonatDelegate::ANZAHL).toInt() == 0);
+        QCOMPARE(w.model->rowCount(), 0);
+        QCOMPARE(w.loesch_feld->text(), QStringLiteral("🗑  Zum Löschen  (1)\nansehen: anklicken"));
     }
 
     // A tile dropped on the delete field is marked; a click on the field shows
