@@ -1,7 +1,7 @@
 #pragma once
 // What sorting, rotation, undo and the deletion marks need of their main
 // window: the parent of their dialogs, its connection, its one guard, its
-// reports and its thumbnail pieces. A report slot left empty shows nothing.
+// reports and its thumbnail cache and grid model. A report slot left empty shows nothing.
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
 // Fine sorting: the header panel, the mode and the left list's and grid's
-// handlers in it. The pieces are built by the fine-sort subsystem; the window
+// handlers in it. Their functions live in app/fine/; the window
 // keeps the mode's state and hands them what they read through `fa`.
 
 #include <QLabel>

@@ -152,7 +152,7 @@ public:
     bool fein_alle_gewollt = false;
     // The open folder's overview, from the last rebuild of the fine-sort list.
     std::optional<index::OrdnerZahlen> _fein_o;
-    // What the fine-sort pieces read of the window; filled once the widgets exist.
+    // What the fine-sort functions read of the window; filled once the widgets exist.
     FeinAnschluss fa;
     QPointer<QProgressDialog> fort;
     bool _schliessen_danach = false;
@@ -259,7 +259,7 @@ public:
     // so a test can watch which one a key calls.
     // The grid's selected records in row order.
     QList<index::Datei> _auswahl() const;
-    // What the sorting pieces read of the window, at the moment they run.
+    // What the sorting functions read of the window, at the moment they run.
     SortierAnschluss _sortier_anschluss();
     void _ausfuehren_starten(const QList<index::PlanEintrag>& plan_, bool kopieren);
     void _ausgefuehrt(int ok, const QStringList& fehler);

@@ -1,4 +1,4 @@
-// The browse view's pieces over a catalogue of their own: the left list and
+// The browse view's functions over a catalogue of their own: the left list and
 // what it keeps selected, the grid's content and buttons, the empty state,
 // the selection status, the film-strip rule and the row painter.
 

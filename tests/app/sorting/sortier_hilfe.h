@@ -1,6 +1,6 @@
 #pragma once
 // A private home with a scanned source folder of real photos, the window's
-// pieces as recorders, and answers to every modal dialog in place of the user.
+// callbacks as recorders, and answers to every modal dialog in place of the user.
 
 #include <QCheckBox>
 #include <QDirIterator>
