@@ -325,7 +325,9 @@ private slots:
         con.commit();
         auto& s = neue_seite();
         s._zeigen_neu();
-        QCOMPARE(s.info->text(), QStringLiteral("3 Gruppen (2 exakt) · 3 zum Löschen vorgewählt · spart 2.0 MB"));
+        // One 1.5 MB copy and two of 250 KB; the similar pair has nothing preselected.
+        const QString ersparnis = QStringLiteral("2.0 MB");
+        QCOMPARE(s.info->text(), QStringLiteral("3 Gruppen (2 exakt) · 3 zum Löschen vorgewählt · spart ") + ersparnis);
         QVERIFY(s.b_alle->isEnabled());
     }
 

@@ -6,18 +6,10 @@ set -euo pipefail
 trap 'echo "failed at line $LINENO"' ERR
 programm=$1
 source "$(dirname "$0")/../../hilfen/umgebung.sh"
-for werkzeug in Xvfb xdotool xprop sqlite3; do
-  command -v "$werkzeug" >/dev/null || { echo "$werkzeug is missing (debian-pakete.txt)"; exit 1; }
-done
+source "$(dirname "$0")/../../hilfen/bildschirm.sh"
+werkzeuge_da Xvfb xdotool xprop sqlite3
 
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-pid=
-trap 'kill $pid $xvfb 2>/dev/null || true; rm -rf "$tmp"' EXIT
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$tmp/display")
-unset QT_QPA_PLATFORM
+bildschirm_starten
 
 # Starts the program with the given environment and waits for its first window.
 starten() {

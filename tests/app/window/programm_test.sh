@@ -7,9 +7,8 @@ trap 'echo "failed at line $LINENO"' ERR
 programm=$1
 bench=$2
 source "$(dirname "$0")/../../hilfen/umgebung.sh"
-for werkzeug in Xvfb xdotool convert import exiftool; do
-  command -v "$werkzeug" >/dev/null || { echo "$werkzeug is missing (debian-pakete.txt)"; exit 1; }
-done
+source "$(dirname "$0")/../../hilfen/bildschirm.sh"
+werkzeuge_da Xvfb xdotool convert import exiftool
 
 fotos=$tmp/fotos
 mkdir -p "$fotos"
@@ -20,14 +19,7 @@ exiftool -q -overwrite_original '-DateTimeOriginal=2023:07:14 09:16:00' "$fotos"
 "$bench" quelle "$fotos" >/dev/null
 "$bench" scan | grep -q '"neu":3' || { echo "the scan did not find the 3 photos"; exit 1; }
 
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-pid=
-trap 'kill $pid $xvfb 2>/dev/null || true; rm -rf "$tmp"' EXIT
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -1 "$tmp/display")
-unset QT_QPA_PLATFORM
+bildschirm_starten
 
 LANG=C.UTF-8 LANGUAGE=de "$programm" >"$tmp/programm.log" 2>&1 &
 pid=$!
