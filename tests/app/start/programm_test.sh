@@ -11,19 +11,6 @@ werkzeuge_da Xvfb xdotool xprop sqlite3
 
 bildschirm_starten
 
-# Starts the program with the given environment and waits for its first window.
-starten() {
-  env "$@" "$programm" >>"$tmp/programm.log" 2>&1 &
-  pid=$!
-  fenster=
-  for _ in $(seq 200); do
-    fenster=$(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null | head -1) || true
-    [ -n "$fenster" ] && break
-    sleep 0.1
-  done
-  [ -n "$fenster" ] || { echo "no window"; cat "$tmp/programm.log"; exit 1; }
-}
-
 # Runs the command until it succeeds, for up to 5 s: a property set while the
 # window maps can reach the X server a moment after the window shows.
 bald() {
@@ -36,7 +23,7 @@ eigenschaft_hat() { xprop -id "$fenster" "$1" | grep -qF "$2"; }
 pruefen() {
   local titel=$1
   shift
-  starten "$@"
+  programm_starten "$@"
   bald eigenschaft_hat _NET_WM_NAME "= \"$titel\"" ||
     { echo "title: $(xprop -id "$fenster" _NET_WM_NAME), expected $titel"; exit 1; }
   bald eigenschaft_hat _GTK_THEME_VARIANT '= "dark"' ||
@@ -58,7 +45,7 @@ pruefen "Zentavio Organizador de fotos" LANG=C.UTF-8 LANGUAGE=de
 daten=$(dirname "$db")
 rm -rf "$daten"
 mkdir -p "$db"
-starten LANG=C.UTF-8 LANGUAGE=de
+programm_starten LANG=C.UTF-8 LANGUAGE=de
 bald eigenschaft_hat _NET_WM_NAME '= "Zentavio Photo Organizer"' || { echo "no crash dialog"; exit 1; }
 # Without a window manager the dialog may take the key only once it has the focus.
 for _ in $(seq 50); do

@@ -9,7 +9,7 @@ programm=$1
 bench=$2
 source "$(dirname "$0")/../../hilfen/umgebung.sh"
 source "$(dirname "$0")/../../hilfen/bildschirm.sh"
-werkzeuge_da Xvfb convert exiftool sqlite3
+werkzeuge_da Xvfb xdotool convert exiftool sqlite3
 
 fotos=$tmp/fotos
 mkdir -p "$fotos"
@@ -22,8 +22,7 @@ for i in 1 4 7; do cp -p "$fotos/IMG_000$i.jpg" "$fotos/Kopie_000$i.jpg"; done
 
 bildschirm_starten
 
-LANG=C.UTF-8 LANGUAGE=de "$programm" >"$tmp/programm.log" 2>&1 &
-pid=$!
+programm_starten LANG=C.UTF-8 LANGUAGE=de
 stand=
 for _ in $(seq 300); do
   [ -f "$db" ] && stand=$(sqlite3 "$db" "SELECT count(*), count(phash), count(sha256) FROM files" 2>/dev/null || true)

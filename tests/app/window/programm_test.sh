@@ -21,15 +21,7 @@ exiftool -q -overwrite_original '-DateTimeOriginal=2023:07:14 09:16:00' "$fotos"
 
 bildschirm_starten
 
-LANG=C.UTF-8 LANGUAGE=de "$programm" >"$tmp/programm.log" 2>&1 &
-pid=$!
-fenster=
-for _ in $(seq 200); do
-  fenster=$(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null | head -1) || true
-  [ -n "$fenster" ] && break
-  sleep 0.1
-done
-[ -n "$fenster" ] || { echo "no window"; cat "$tmp/programm.log"; exit 1; }
+programm_starten LANG=C.UTF-8 LANGUAGE=de
 
 # The first tile's image field, inside the grid right of the 200 px left list.
 # A photo has hundreds of colours; the card or a placeholder a handful.
