@@ -15,10 +15,6 @@ namespace zv::index {
 
 namespace {
 
-// The month key of a row, written exactly as in the index files_ansicht so
-// that the catalogue reads the month list in index order.
-#define MONATS_SCHLUESSEL "CASE WHEN date_source='datei' THEN 'unklar' ELSE substr(taken_at,1,7) END"
-
 // The kind as the queries select it. The second term holds for every
 // catalogued row (other kinds match nothing either way) and makes the query
 // eligible for the partial index files_ansicht.
@@ -30,6 +26,9 @@ bool gegeben(const std::optional<QString>& w) { return w && !w->isEmpty(); }
 constexpr qsizetype VIELE_MONATE = 24;
 
 const QRegularExpression NUR_JAHR(QStringLiteral("^[0-9]{4}$"));
+
+// A year of four digits: the filter then holds one range of month keys.
+bool ganzes_jahr(const Filter& f) { return gegeben(f.jahr) && NUR_JAHR.match(*f.jahr).hasMatch(); }
 
 // SQLite's substr counts code points, QString counts UTF-16 units.
 qint64 zeichen(const QString& s) { return s.toUcs4().size(); }
@@ -43,6 +42,15 @@ QList<Datei> lesen(Abfrage a) {
 qint64 zaehlen(Verbindung& con, const char* sql, const QString& art) {
     Abfrage a = con.abfrage(sql, {art});
     return a.naechste() ? a.ganz("n") : 0;
+}
+
+// The rows of the given month keys. A row belongs to "unklar" exactly when its
+// date is unsure, and to a month exactly when its date is sure and its key is
+// that month: the second term rules out a sure date whose text is "unklar" and
+// a row without a date source, which belong to no key.
+QString monats_bedingung(const QStringList& monate_) {
+    return QStringLiteral(" AND " MONATS_SCHLUESSEL " IN (") + QStringList(monate_.size(), QStringLiteral("?")).join(u',') +
+           QStringLiteral(") AND (date_source='datei')=(" MONATS_SCHLUESSEL "='unklar')");
 }
 
 }  // namespace
@@ -66,36 +74,16 @@ QString _ordner_praefix(const QString& ordner) {
     return p;
 }
 
-FilterBedingung _filter(const QString& art, const Filter& f) {
-    FilterBedingung b;
-    if (gegeben(f.ordner)) {
-        const QString p = _ordner_praefix(*f.ordner);
-        // The stored path, folded by the same function the engine folds with,
-        // begins with P. Two cheap text comparisons keep the fold to the few
-        // rows they cannot decide: a path that begins with the folder as given
-        // always qualifies, and one that does not begin with the ASCII head of
-        // P (ignoring ASCII case) never does.
-        QString roh = pfad::normalisieren(*f.ordner);
-        if (!roh.endsWith(pfad::TRENNER)) roh += pfad::TRENNER;
-        b.bedingung = QStringLiteral(ART_GLEICH " AND status IN ('neu','einsortiert') AND ((path>=? AND path<?) OR (");
-        b.werte = {art, roh, _danach(roh)};
-        const QString kopf = _ascii_kopf(p);
-        if (!kopf.isEmpty()) {
-            b.bedingung += QStringLiteral("path>=? COLLATE NOCASE AND path<? COLLATE NOCASE AND ");
-            b.werte << kopf << _danach(kopf);
-        }
-        b.bedingung += QStringLiteral("substr(falten(path),1,?)=?))");
-        b.werte << zeichen(p) << p;
-    } else {
-        b.bedingung = QStringLiteral(ART_GLEICH " AND status='neu'");
-        b.werte = {art};
-    }
+namespace {
+
+// The terms of the filter row beyond the view and the folder.
+void weitere_bedingungen(const Filter& f, FilterBedingung& b) {
     if (gegeben(f.jahr)) {
         b.bedingung += QStringLiteral(" AND substr(taken_at,1,4)=? AND date_source!='datei'");
         b.werte.append(*f.jahr);
         // A sure date of year Y has a month key that begins with Y: the same
         // rows, sought as one range of the index instead of read one by one.
-        if (NUR_JAHR.match(*f.jahr).hasMatch()) {
+        if (ganzes_jahr(f)) {
             b.bedingung += QStringLiteral(" AND " MONATS_SCHLUESSEL ">=? AND " MONATS_SCHLUESSEL "<?");
             b.werte << *f.jahr << _danach(*f.jahr);
         }
@@ -113,7 +101,148 @@ FilterBedingung _filter(const QString& art, const Filter& f) {
         b.bedingung += QStringLiteral(" AND duration IS NOT NULL AND duration<=?");
         b.werte.append(*f.max_dauer);
     }
+}
+
+// The folder as given, with one "/" at the end.
+QString roh_praefix(const QString& ordner) {
+    QString roh = pfad::normalisieren(ordner);
+    if (!roh.endsWith(pfad::TRENNER)) roh += pfad::TRENNER;
+    return roh;
+}
+
+}  // namespace
+
+FilterBedingung _filter(const QString& art, const Filter& f) {
+    FilterBedingung b;
+    if (gegeben(f.ordner)) {
+        const QString p = _ordner_praefix(*f.ordner);
+        // The stored path, folded by the same function the engine folds with,
+        // begins with P. Two cheap text comparisons keep the fold to the few
+        // rows they cannot decide: a path that begins with the folder as given
+        // always qualifies, and one that does not begin with the ASCII head of
+        // P (ignoring ASCII case) never does.
+        const QString roh = roh_praefix(*f.ordner);
+        b.bedingung = QStringLiteral(ART_GLEICH " AND status IN ('neu','einsortiert') AND ((path>=? AND path<?) OR (");
+        b.werte = {art, roh, _danach(roh)};
+        const QString kopf = _ascii_kopf(p);
+        if (!kopf.isEmpty()) {
+            b.bedingung += QStringLiteral("path>=? COLLATE NOCASE AND path<? COLLATE NOCASE AND ");
+            b.werte << kopf << _danach(kopf);
+        }
+        b.bedingung += QStringLiteral("substr(falten(path),1,?)=?))");
+        b.werte << zeichen(p) << p;
+    } else {
+        b.bedingung = QStringLiteral(ART_GLEICH " AND status='neu'");
+        b.werte = {art};
+    }
+    weitere_bedingungen(f, b);
     return b;
+}
+
+QStringList _schreibweisen(Verbindung& con, const QString& kopf) {
+    // Letters in upper case sort before lower case, so the smallest spelling
+    // is the head in upper case. From each stored path found, the next
+    // candidate is the smallest text above it that can still be a spelling.
+    const auto gross = [](QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; };
+    const auto gross_ab = [&](qsizetype i) {
+        QString t = kopf.mid(i);
+        for (QChar& c : t) c = gross(c);
+        return t;
+    };
+    QStringList gefunden;
+    QString kandidat = gross_ab(0);
+    while (true) {
+        Abfrage a = con.abfrage("SELECT path AS p FROM files WHERE path>=? ORDER BY path LIMIT 1", {kandidat});
+        if (!a.naechste()) break;
+        const QString r = a.text("p");
+        qsizetype i = 0;
+        while (i < kopf.size() && i < r.size() && (r[i] == kopf[i] || r[i] == gross(kopf[i]))) ++i;
+        if (i == kopf.size()) {
+            gefunden.append(r.left(i));
+            kandidat = _danach(gefunden.last());
+        } else if (i == r.size()) {
+            kandidat = r + gross_ab(i);
+        } else if (r[i] < gross(kopf[i])) {
+            kandidat = r.left(i) + gross_ab(i);
+        } else if (r[i] < kopf[i]) {
+            kandidat = r.left(i) + kopf[i] + gross_ab(i + 1);
+        } else {
+            // No spelling continues r's first i characters: raise the last
+            // upper-case letter among them to lower case.
+            qsizetype j = i - 1;
+            while (j >= 0 && (r[j] == kopf[j])) --j;
+            if (j < 0) break;
+            kandidat = r.left(j) + kopf[j] + gross_ab(j + 1);
+        }
+    }
+    return gefunden;
+}
+
+
+namespace {
+
+// The month keys of the kind's rows of one status, one seek per key ("ORDER BY
+// 1 LIMIT 1" reads the index on from the last key found).
+#define SCHLUESSEL_SUCHE(NAME, STATUS)                                                                          \
+    NAME "(m) AS (SELECT (SELECT " MONATS_SCHLUESSEL " FROM files WHERE " ART_GLEICH " AND status='" STATUS    \
+         "' AND " MONATS_SCHLUESSEL " IS NOT NULL ORDER BY 1 LIMIT 1) UNION ALL SELECT (SELECT " MONATS_SCHLUESSEL \
+         " FROM files WHERE " ART_GLEICH " AND status='" STATUS "' AND " MONATS_SCHLUESSEL ">" NAME            \
+         ".m ORDER BY 1 LIMIT 1) FROM " NAME " WHERE " NAME ".m IS NOT NULL)"
+#define SCHLUESSEL_MIT "WITH RECURSIVE " SCHLUESSEL_SUCHE("kn", "neu") ", " SCHLUESSEL_SUCHE("ke", "einsortiert") " "
+
+}  // namespace
+
+std::optional<QList<FilterBedingung>> _ordner_teile(Verbindung& con, const Filter& f) {
+    if (!gegeben(f.ordner)) return std::nullopt;
+    const QString p = _ordner_praefix(*f.ordner);
+    const QString kopf = _ascii_kopf(p);
+    if (kopf.isEmpty()) return std::nullopt;
+    const QString roh = roh_praefix(*f.ordner);
+    QList<FilterBedingung> teile;
+    for (const QString& s : _schreibweisen(con, kopf)) {
+        FilterBedingung b{QStringLiteral("path>=? AND path<?"), {s, _danach(s)}};
+        // Within the spelling of the whole folder as given every path
+        // qualifies; elsewhere the same test as in _filter.
+        if (s != roh) {
+            b.bedingung += QStringLiteral(" AND ((path>=? AND path<?) OR substr(falten(path),1,?)=?)");
+            b.werte << roh << _danach(roh) << zeichen(p) << p;
+        }
+        weitere_bedingungen(f, b);
+        teile.append(b);
+    }
+    return teile;
+}
+
+std::optional<OrdnerAnweisung> _ordner_anweisung(Verbindung& con, const QString& art, const Filter& f,
+                                                 const char* kopf, const std::optional<QStringList>& monate_) {
+    const std::optional<QList<FilterBedingung>> teile = _ordner_teile(con, f);
+    if (!teile) return std::nullopt;
+    OrdnerAnweisung a;
+    QStringList zweige;
+    const auto zweig = [&](const FilterBedingung& b, const QString& monat, const QVariantList& monat_werte) {
+        zweige << QString::fromUtf8(kopf) + QStringLiteral(ART_GLEICH " AND status IN ('neu','einsortiert') AND ") +
+                      b.bedingung + monat;
+        a.werte << art << b.werte << monat_werte;
+    };
+    if (monate_ && !monate_->isEmpty()) {
+        const QString monat = monats_bedingung(*monate_);
+        const QVariantList werte(monate_->begin(), monate_->end());
+        for (const FilterBedingung& b : *teile) zweig(b, monat, werte);
+    } else if (ganzes_jahr(f)) {
+        // The year's range of month keys holds every row that can pass it.
+        for (const FilterBedingung& b : *teile) zweig(b, QString(), {});
+    } else {
+        // Each month's range of the folder's paths is sought on its own; a
+        // row without a month key is in none of them.
+        a.mit = QStringLiteral(SCHLUESSEL_MIT);
+        a.werte = {art, art, art, art};
+        for (const FilterBedingung& b : *teile) {
+            zweig(b, QStringLiteral(" AND " MONATS_SCHLUESSEL " IN (SELECT m FROM kn UNION SELECT m FROM ke)"), {});
+            zweig(b, QStringLiteral(" AND " MONATS_SCHLUESSEL " IS NULL"), {});
+        }
+    }
+    a.zweige = zweige.join(QStringLiteral(" UNION ALL "));
+    return a;
 }
 
 qint64 anzahl(Verbindung& con, const QString& art) {
@@ -135,37 +264,100 @@ QStringList jahre(Verbindung& con, const QString& art) {
 }
 
 MonatsListe monate(Verbindung& con, const QString& art, const Filter& filter) {
-    const FilterBedingung b = _filter(art, filter);
-    const QByteArray sql = "SELECT " MONATS_SCHLUESSEL " AS m, COUNT(*) AS n FROM files WHERE " +
-        b.bedingung.toUtf8() + " GROUP BY m ORDER BY m='unklar', m DESC";
-    Abfrage a = con.abfrage(sql.constData(), b.werte);
+    QByteArray sql;
+    QVariantList werte;
+    const auto teile = _ordner_teile(con, filter);
+    if (teile && teile->isEmpty()) return {};
+    if (teile && ganzes_jahr(filter)) {
+        // The year is one range of month keys: counted in index order, per part.
+        QStringList zweige;
+        for (const FilterBedingung& b : *teile) {
+            zweige << QStringLiteral("SELECT " MONATS_SCHLUESSEL " AS m, COUNT(*) AS n FROM files WHERE " ART_GLEICH
+                                     " AND status IN ('neu','einsortiert') AND ") +
+                          b.bedingung + QStringLiteral(" GROUP BY status, m");
+            werte << art << b.werte;
+        }
+        sql = (QStringLiteral("SELECT m, SUM(n) AS n FROM (") + zweige.join(QStringLiteral(" UNION ALL ")) +
+               QStringLiteral(") GROUP BY m ORDER BY m='unklar', m DESC"))
+                  .toUtf8();
+    } else if (teile) {
+        // Counted per status and month key, each count one range of the
+        // index; the few counts are then summed per key.
+        QStringList zweige;
+        werte = {art, art, art, art};
+        const auto zweig = [&](const char* kopf, const FilterBedingung& b, const char* monat) {
+            zweige << QString::fromUtf8(kopf) + b.bedingung + QString::fromUtf8(monat);
+            werte << art << b.werte;
+        };
+        for (const FilterBedingung& b : *teile) {
+            zweig("SELECT kn.m AS m, (SELECT COUNT(*) FROM files WHERE " ART_GLEICH " AND status='neu' AND ", b,
+                  " AND " MONATS_SCHLUESSEL "=kn.m) AS n FROM kn");
+            zweig("SELECT ke.m AS m, (SELECT COUNT(*) FROM files WHERE " ART_GLEICH " AND status='einsortiert' AND ",
+                  b, " AND " MONATS_SCHLUESSEL "=ke.m) AS n FROM ke");
+            zweig("SELECT NULL AS m, (SELECT COUNT(*) FROM files WHERE " ART_GLEICH
+                  " AND status IN ('neu','einsortiert') AND ",
+                  b, " AND " MONATS_SCHLUESSEL " IS NULL) AS n");
+        }
+        sql = (QStringLiteral(SCHLUESSEL_MIT "SELECT m, SUM(n) AS n FROM (") + zweige.join(QStringLiteral(" UNION ALL ")) +
+               QStringLiteral(") GROUP BY m HAVING SUM(n)>0 ORDER BY m='unklar', m DESC"))
+                  .toUtf8();
+    } else {
+        const FilterBedingung b = _filter(art, filter);
+        sql = "SELECT " MONATS_SCHLUESSEL " AS m, COUNT(*) AS n FROM files WHERE " + b.bedingung.toUtf8() +
+              " GROUP BY m ORDER BY m='unklar', m DESC";
+        werte = b.werte;
+    }
+    Abfrage a = con.abfrage(sql.constData(), werte);
     MonatsListe liste;
     while (a.naechste()) liste.append({a.text("m"), a.ganz("n")});
     return liste;
 }
 
+namespace {
+
+// Whether the folder holds few enough rows that seeking them beats one pass
+// over the whole table: counted in the path index, at most up to that limit.
+bool ordner_klein(Verbindung& con, const Filter& f) {
+    const QString kopf = _ascii_kopf(_ordner_praefix(*f.ordner));
+    qint64 grenze = 0;
+    {
+        Abfrage a = con.abfrage("SELECT COALESCE(MAX(id), 0) / 8 AS n FROM files");
+        if (a.naechste()) grenze = a.ganz("n");
+    }
+    for (const QString& s : _schreibweisen(con, kopf)) {
+        Abfrage a = con.abfrage("SELECT COUNT(*) AS n FROM (SELECT 1 FROM files WHERE path>=? AND path<? LIMIT ?)",
+                                {s, _danach(s), grenze + 1});
+        if (a.naechste()) grenze -= a.ganz("n");
+        if (grenze < 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 QList<Datei> dateien(Verbindung& con, const QString& art, const std::optional<QStringList>& monate_,
                      const Filter& filter, bool nur_direkt) {
-    FilterBedingung b = _filter(art, filter);
     const bool mit_monaten = monate_ && !monate_->isEmpty();
-    if (mit_monaten) {
-        // A row belongs to "unklar" exactly when its date is unsure, and to a
-        // month exactly when its date is sure and its key is that month: the
-        // second term rules out a sure date whose text is "unklar" and a row
-        // without a date source, which belong to no key.
-        b.bedingung += QStringLiteral(" AND " MONATS_SCHLUESSEL " IN (") +
-                       QStringList(monate_->size(), QStringLiteral("?")).join(u',') +
-                       QStringLiteral(") AND (date_source='datei')=(" MONATS_SCHLUESSEL "='unklar')");
-        for (const QString& m : *monate_) b.werte.append(m);
-    }
     // Seeking the rows through the index pays while they are few; for a large
     // part of the kind, one pass over the table in storage order is faster
     // than fetching each row from its own place.
-    const bool wenige =
-        (mit_monaten && monate_->size() <= VIELE_MONATE) || gegeben(filter.jahr) || gegeben(filter.ordner);
-    const QByteArray sql =
-        QByteArray("SELECT * FROM files") + (wenige ? " WHERE " : " NOT INDEXED WHERE ") + b.bedingung.toUtf8();
-    QList<Datei> liste = lesen(con.abfrage(sql.constData(), b.werte));
+    const bool wenige = (mit_monaten && monate_->size() <= VIELE_MONATE) || gegeben(filter.jahr);
+    std::optional<OrdnerAnweisung> o;
+    if (gegeben(filter.ordner) && (wenige || ordner_klein(con, filter)))
+        o = _ordner_anweisung(con, art, filter, "SELECT * FROM files WHERE ", monate_);
+    QList<Datei> liste;
+    if (o) {
+        if (!o->zweige.isEmpty()) liste = lesen(con.abfrage((o->mit + o->zweige).toUtf8().constData(), o->werte));
+    } else {
+        FilterBedingung b = _filter(art, filter);
+        if (mit_monaten) {
+            b.bedingung += monats_bedingung(*monate_);
+            for (const QString& m : *monate_) b.werte.append(m);
+        }
+        const QByteArray sql = QByteArray("SELECT * FROM files") + (wenige ? " WHERE " : " NOT INDEXED WHERE ") +
+                               b.bedingung.toUtf8();
+        liste = lesen(con.abfrage(sql.constData(), b.werte));
+    }
     if (nur_direkt && gegeben(filter.ordner)) {
         const DirektPruefung direkt(*filter.ordner);
         liste.removeIf([&](const Datei& d) { return !direkt(d.path); });

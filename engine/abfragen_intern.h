@@ -5,6 +5,10 @@
 
 #include "engine/abfragen.h"
 
+// The month key of a row, written exactly as in the index files_ansicht so
+// that the catalogue reads the month list in index order.
+#define MONATS_SCHLUESSEL "CASE WHEN date_source='datei' THEN 'unklar' ELSE substr(taken_at,1,7) END"
+
 namespace zv::index {
 
 // A WHERE condition and the values of its "?" placeholders, in order.
@@ -14,6 +18,29 @@ struct FilterBedingung {
 };
 
 FilterBedingung _filter(const QString& art, const Filter& filter);
+
+// Every spelling, ignoring ASCII case, of the ASCII head of a folded folder
+// prefix with which stored paths begin, in order; found by seeking the path
+// index, so it costs a few lookups, not a pass.
+QStringList _schreibweisen(Verbindung& con, const QString& kopf);
+
+// The folder view of the filter as one condition per spelling of the folder's
+// ASCII head, each seeking its own path range: with the kind and the folder
+// view's statuses, together they select exactly the rows of _filter. Absent
+// for the normal view and for a folder without such a head.
+std::optional<QList<FilterBedingung>> _ordner_teile(Verbindung& con, const Filter& f);
+
+// The folder view as one statement: `mit` goes first, then `zweige`, one
+// "kopf <kind, statuses, part, month term>" per part joined by UNION ALL
+// (empty: no row qualifies), with the values of both in order. Without
+// months, every month key's range is sought, plus the rows without one.
+struct OrdnerAnweisung {
+    QString mit;
+    QString zweige;
+    QVariantList werte;
+};
+std::optional<OrdnerAnweisung> _ordner_anweisung(Verbindung& con, const QString& art, const Filter& f,
+                                                 const char* kopf, const std::optional<QStringList>& monate_);
 
 // Whether the file lies directly in the folder, or directly in a month folder or
 // the unsure-date folder (named in the active language) directly inside it.

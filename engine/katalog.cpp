@@ -42,9 +42,11 @@ CREATE INDEX IF NOT EXISTS files_taken ON files(kind, taken_at);
 -- folder prefix are tested without reading the rows. Partial, so that only
 -- queries naming its condition use it and every other query keeps its plan
 -- (and the order it yields rows in).
+-- Status before the month key: the normal view reads only its unsorted rows,
+-- and the folder view seeks each month's range of the folder's paths.
 CREATE INDEX IF NOT EXISTS files_ansicht ON files(
-    kind, (CASE WHEN date_source='datei' THEN 'unklar' ELSE substr(taken_at,1,7) END),
-    status, taken_at, path, date_source, duration) WHERE kind IN ('image','video');
+    kind, status, (CASE WHEN date_source='datei' THEN 'unklar' ELSE substr(taken_at,1,7) END),
+    path, taken_at, date_source, duration) WHERE kind IN ('image','video');
 -- The few files marked for deletion: the browse view counts them on every
 -- rebuild and the deletion view lists them without reading the whole table.
 CREATE INDEX IF NOT EXISTS files_vorgemerkt ON files(kind) WHERE status='loeschen';
@@ -317,6 +319,14 @@ Verbindung connect() {
     if (!QDir().mkpath(DATEN))
         throw DateisystemFehler(QStringLiteral("cannot create the data folder %1").arg(pfad::nativ(DATEN)));
     Verbindung con(DB_PFAD);
+    // A catalogue of an earlier version holds the browse index with the month
+    // key before the status; it is built anew in the current order.
+    bool neu_bauen = false;
+    {
+        Abfrage alt = con.abfrage("SELECT name FROM pragma_index_info('files_ansicht') WHERE seqno=1");
+        neu_bauen = alt.naechste() && alt.text("name") != QStringLiteral("status");
+    }
+    if (neu_bauen) con.skript("DROP INDEX IF EXISTS files_ansicht");
     con.skript(SCHEMA);
     return con;
 }

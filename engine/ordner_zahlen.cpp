@@ -49,6 +49,18 @@ struct Paar {
     qint64 anzahl;
 };
 
+// Whether two names are equal but for case: then their order among each other
+// is the order of first appearance.
+bool gleiche_namen(const QList<Paar>& paare) {
+    QSet<QString> klein;
+    for (const Paar& p : paare) {
+        const QString k = p.name.toLower();
+        if (klein.contains(k)) return true;
+        klein.insert(k);
+    }
+    return false;
+}
+
 }  // namespace
 
 OrdnerZahlen ordner_zahlen(Verbindung& con, const QString& art, const QString& ordner,
@@ -70,9 +82,10 @@ OrdnerZahlen ordner_zahlen(Verbindung& con, const QString& art, const QString& o
         bool monat_oder_unklar;
     };
     std::unordered_map<std::string, Name, TextHash, std::equal_to<>> namen;
-    {
-        const QByteArray sql = "SELECT path FROM files WHERE " + b.bedingung.toUtf8();
-        Abfrage a = con.abfrage(sql.constData(), b.werte);
+    const auto zaehlen = [&](Abfrage a) {
+        // Rows of one folder come in runs: the name of the last row is tried first.
+        std::string_view voriger;
+        Name* vorige = nullptr;
         while (a.naechste()) {
             // Every row lies below the folder, so the test whether it lies
             // directly in it (or in its month or unsure-date folder) looks at
@@ -84,22 +97,43 @@ OrdnerZahlen ordner_zahlen(Verbindung& con, const QString& art, const QString& o
                 continue;
             }
             const std::string_view name = rest.substr(0, erster);
-            auto it = namen.find(name);
-            if (it == namen.end()) {
-                const QString n = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-                const bool monat_oder_unklar = _RE_MONATSORDNER.match(n).hasMatch() || pfad::falten(n) == unklar;
-                it = namen.emplace(std::string(name), Name{-1, monat_oder_unklar}).first;
+            Name* n = vorige;
+            if (!n || name != voriger) {
+                auto it = namen.find(name);
+                if (it == namen.end()) {
+                    const QString t = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+                    const bool monat_oder_unklar = _RE_MONATSORDNER.match(t).hasMatch() || pfad::falten(t) == unklar;
+                    it = namen.emplace(std::string(name), Name{-1, monat_oder_unklar}).first;
+                }
+                n = vorige = &it->second;
+                voriger = it->first;
             }
-            if (it->second.monat_oder_unklar && rest.find('/', erster + 1) == std::string_view::npos) {
+            if (n->monat_oder_unklar && rest.find('/', erster + 1) == std::string_view::npos) {
                 ++z.lose;
                 continue;
             }
-            if (it->second.index < 0) {
-                it->second.index = paare.size();
+            if (n->index < 0) {
+                n->index = paare.size();
                 paare.append({QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), 0});
             }
-            ++paare[it->second.index].anzahl;
+            ++paare[n->index].anzahl;
         }
+    };
+    const Filter filter{.jahr = jahr, .suche = suche, .ordner = ordner};
+    if (const auto o = _ordner_anweisung(con, art, filter, "SELECT path FROM files WHERE ", std::nullopt)) {
+        if (!o->zweige.isEmpty()) zaehlen(con.abfrage((o->mit + o->zweige).toUtf8().constData(), o->werte));
+        if (gleiche_namen(paare)) {
+            // Names equal but for case keep the order in which the folder
+            // view's index meets them; seeking by month meets them otherwise.
+            z.lose = 0;
+            paare.clear();
+            namen.clear();
+            const QByteArray sql = "SELECT path FROM files WHERE " + b.bedingung.toUtf8() + " ORDER BY " MONATS_SCHLUESSEL ", status, taken_at, path, date_source, duration, id";
+            zaehlen(con.abfrage(sql.constData(), b.werte));
+        }
+    } else {
+        const QByteArray sql = "SELECT path FROM files WHERE " + b.bedingung.toUtf8();
+        zaehlen(con.abfrage(sql.constData(), b.werte));
     }
 
     if (!gegeben(jahr) && !gegeben(suche)) {
