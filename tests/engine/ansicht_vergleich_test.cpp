@@ -9,6 +9,8 @@
 #include "engine/abfragen_intern.h"
 #include "engine/katalog.h"
 #include "engine/marken.h"
+#include "engine/monatsordner.h"
+#include "engine/ordner_zahlen.h"
 #include "tests/hilfen/umgebung.h"
 
 using namespace zv;
@@ -205,6 +207,78 @@ TEST_F(AnsichtVergleich, VorgemerkteJeArtWieIhreListen) {
     con.ausfuehren("UPDATE files SET status='neu' WHERE kind='video'");
     con.commit();
     EXPECT_FALSE(index::vorgemerkt_je_art(con).contains("video"));
+}
+
+// The folder view seeks a range per spelling of the folder in the stored
+// paths: small folders, folders in another case than stored, month and
+// unsure-date folders, a folder no row lies in, and the folder overview.
+TEST_F(AnsichtVergleich, OrdnerInJederSchreibweiseWieDieEinfacheAbfrage) {
+    con.ausfuehren("INSERT INTO files (path, size, mtime, kind, taken_at, date_source, status) VALUES "
+                   "('/zIEL/Urlaub 2/x.jpg', 1, 1.5, 'image', '2020-05-01T10:00:00', 'exif', 'einsortiert'), "
+                   "('/Ziel/urlaub 2/y.jpg', 1, 1.5, 'image', NULL, 'exif', 'neu'), "
+                   "('/Ziel/Urlaub 2/Tief/z.jpg', 1, 1.5, 'image', '2021-12-01T10:00:00', 'datei', 'einsortiert')");
+    con.commit();
+    const char* ordner[] = {"/Ziel/Urlaub 2", "/zIEL/urlaub 2", "/ZIEL/ärger/Datum unklar", "/Ziel/2020-05",
+                            "/ziel/urlaub", "/nirgends", "/ZIEL/"};
+    for (const char* art : {"image", "video"}) {
+        for (const char* o : ordner) {
+            for (const Filter& f : {Filter{.ordner = q(o)}, Filter{.jahr = q("2020"), .ordner = q(o)},
+                                    Filter{.suche = q("😀"), .ordner = q(o)}}) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 jahr=%3 suche=%4")
+                                 .arg(art, o, f.jahr.value_or("-"), f.suche.value_or("-"))
+                                 .toStdString());
+                ASSERT_EQ(index::monate(con, art, f), erwartete_monate(art, f));
+                for (const std::optional<QStringList>& monate :
+                     {std::optional<QStringList>{}, std::optional<QStringList>{{"2020-05", "unklar"}}})
+                    EXPECT_EQ(ids(index::dateien(con, art, monate, f)), erwartet(art, f, monate));
+                const index::OrdnerZahlen z = index::ordner_zahlen(con, art, *f.ordner, f.jahr, f.suche);
+                EXPECT_EQ(z.gesamt, static_cast<qint64>(erwartet(art, f, std::nullopt).size()));
+                EXPECT_EQ(z.lose, index::dateien(con, art, std::nullopt, f, true).size());
+                // Names equal but for case are one folder to the folder view.
+                QHash<QString, std::pair<QString, qint64>> je_name;
+                for (const index::UnterOrdner& u : z.unter) {
+                    if (index::ist_monatsordner(u.name) || u.name == u"Datum unklar") continue;
+                    auto& [pfad, anzahl] = je_name[u.name.toLower()];
+                    pfad = u.pfad;
+                    anzahl += u.anzahl;
+                }
+                for (const auto& [pfad, anzahl] : je_name) {
+                    Filter unter = f;
+                    unter.ordner = pfad;
+                    EXPECT_EQ(anzahl, static_cast<qint64>(erwartet(art, unter, std::nullopt).size())) << pfad.toStdString();
+                }
+            }
+        }
+    }
+}
+
+// Every spelling of a head that begins a stored path, against trying every
+// path: random paths over letters of both cases, signs around them and a
+// non-ASCII letter, so that the seeks land before, inside and after each run.
+TEST(Schreibweisen, WieJedenPfadZuPruefen) {
+    index::Verbindung con{QStringLiteral(":memory:")};
+    con.skript(index::SCHEMA);
+    std::mt19937 zufall(5);
+    const QString zeichen = q("/aAbBzZ.0é");
+    QSet<QString> pfade;
+    while (pfade.size() < 3000) {
+        QString p;
+        for (int i = 0, n = 1 + static_cast<int>(zufall() % 7); i < n; ++i) p += zeichen[zufall() % zeichen.size()];
+        pfade.insert(p);
+    }
+    for (const QString& p : pfade)
+        con.ausfuehren("INSERT INTO files (path, size, mtime, kind) VALUES (?, 1, 1.5, 'image')", {p});
+    con.commit();
+    for (const char* kopf : {"/a", "/ab/", "ab", "/", "a/b", "zz", "b.z0", "/a/a/a/"}) {
+        SCOPED_TRACE(kopf);
+        const QString k = q(kopf);
+        QStringList erwartet;
+        for (const QString& p : pfade)
+            if (p.size() >= k.size() && p.left(k.size()).toLower() == k && !erwartet.contains(p.left(k.size())))
+                erwartet << p.left(k.size());
+        std::sort(erwartet.begin(), erwartet.end());
+        EXPECT_EQ(index::_schreibweisen(con, k), erwartet);
+    }
 }
 
 // Code point order, as SQLite compares UTF-8, not UTF-16 unit order.

@@ -69,6 +69,38 @@ TEST_F(Katalog, ErsteVerbindungLegtOrdnerDateiTabellenUndIndexAn) {
     EXPECT_EQ(idx_spalten, (QStringList{"kind", "taken_at"}));
 }
 
+// A catalogue of an earlier version has its browse index with the month key
+// first: opening it builds the index in the current order and keeps every row.
+TEST_F(Katalog, AlterAnsichtsIndexWirdNeuGebaut) {
+    const auto spalten = [](index::Verbindung& con) {
+        index::Abfrage a = con.abfrage("SELECT seqno, name FROM pragma_index_info('files_ansicht') ORDER BY seqno");
+        QStringList s;
+        while (a.naechste()) s << (a.ist_null("name") ? QStringLiteral("<Monat>") : a.text("name"));
+        return s;
+    };
+    ASSERT_TRUE(QDir().mkpath(index::DATEN));
+    {
+        index::Verbindung alt(index::DB_PFAD);
+        alt.skript(index::SCHEMA);
+        alt.skript("DROP INDEX files_ansicht; CREATE INDEX files_ansicht ON files(kind, (CASE WHEN date_source='datei' "
+                   "THEN 'unklar' ELSE substr(taken_at,1,7) END), status, taken_at, path, date_source, duration) "
+                   "WHERE kind IN ('image','video')");
+        alt.ausfuehren("INSERT INTO files (path, size, mtime, kind, taken_at, date_source) "
+                       "VALUES ('/q/a.jpg', 1, 1.5, 'image', '2020-05-01T10:00:00', 'exif')");
+        alt.commit();
+        ASSERT_EQ(spalten(alt).value(1), QStringLiteral("<Monat>"));
+    }
+    const QStringList neu = {"kind", "status", "<Monat>", "path", "taken_at", "date_source", "duration"};
+    for (int i = 0; i < 2; ++i) {  // and a second opening leaves it as it is
+        index::Verbindung con = index::connect();
+        EXPECT_EQ(spalten(con), neu);
+        index::Abfrage a = con.abfrage("SELECT path FROM files");
+        ASSERT_TRUE(a.naechste());
+        EXPECT_EQ(a.text("path"), QStringLiteral("/q/a.jpg"));
+        EXPECT_FALSE(a.naechste());
+    }
+}
+
 TEST_F(Katalog, ZweiteVerbindungBehaeltAllesUndPfadeSindGrossKleinGenau) {
     {
         index::Verbindung a = index::connect();

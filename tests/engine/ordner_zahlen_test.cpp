@@ -105,6 +105,21 @@ TEST_F(OrdnerZahlen, ZaehltLoseUndUnterordnerMitLeerenOrdnernVonDerPlatte) {
     wie_dateien("video", ziel, v);
 }
 
+// Two folders whose names differ in case only keep the order in which the
+// folder view's rows meet them, by month key first and status second;
+// seeking by status first would meet "urlaub" before "Urlaub".
+TEST_F(OrdnerZahlen, NamenNurImFallVerschiedenInDerReihenfolgeIhrerMonate) {
+    rein({
+        {.path = "Urlaub/a.jpg", .taken_at = "2020-01-01T12:00:00"},
+        {.path = "urlaub/b.jpg", .taken_at = "2021-01-01T12:00:00", .status = "einsortiert"},
+        {.path = "urlaub/c.jpg", .taken_at = "2022-01-01T12:00:00", .status = "einsortiert"},
+        {.path = "Berge/d.jpg", .taken_at = "2022-01-01T12:00:00", .status = "einsortiert"},
+    });
+    const index::OrdnerZahlen z = index::ordner_zahlen(con, "image", ziel);
+    EXPECT_EQ(als_text(z), q("Berge:1 Urlaub:1 urlaub:2"));
+    wie_dateien("image", ziel, z);
+}
+
 TEST_F(OrdnerZahlen, FilterZeigenNurOrdnerMitTreffern) {
     rein({
         {.path = "lose.jpg", .taken_at = "2020-05-01T10:00:00"},
