@@ -200,7 +200,7 @@ std::optional<QList<FilterBedingung>> _ordner_teile(Verbindung& con, const Filte
     const QString roh = roh_praefix(*f.ordner);
     QList<FilterBedingung> teile;
     for (const QString& s : _schreibweisen(con, kopf)) {
-        FilterBedingung b{QStringLiteral("path>=? AND path<?"), {s, _danach(s)}};
+        FilterBedingung b{QStringLiteral(" AND path>=? AND path<?"), {s, _danach(s)}};
         // Within the spelling of the whole folder as given every path
         // qualifies; elsewhere the same test as in _filter.
         if (s != roh) {
@@ -220,7 +220,7 @@ std::optional<OrdnerAnweisung> _ordner_anweisung(Verbindung& con, const QString&
     OrdnerAnweisung a;
     QStringList zweige;
     const auto zweig = [&](const FilterBedingung& b, const QString& monat, const QVariantList& monat_werte) {
-        zweige << QString::fromUtf8(kopf) + QStringLiteral(ART_GLEICH " AND status IN ('neu','einsortiert') AND ") +
+        zweige << QString::fromUtf8(kopf) + QStringLiteral(ART_GLEICH " AND status IN ('neu','einsortiert')") +
                       b.bedingung + monat;
         a.werte << art << b.werte << monat_werte;
     };
@@ -264,49 +264,55 @@ QStringList jahre(Verbindung& con, const QString& art) {
 }
 
 MonatsListe monate(Verbindung& con, const QString& art, const Filter& filter) {
-    QByteArray sql;
+    const std::optional<QList<FilterBedingung>> ordner_teile = _ordner_teile(con, filter);
+    if (ordner_teile && ordner_teile->isEmpty()) return {};
+    // The normal view is one part of unsorted rows; the folder view one part
+    // per spelling of the folder, of unsorted and of sorted rows.
+    QList<FilterBedingung> teile;
+    if (ordner_teile) {
+        teile = *ordner_teile;
+    } else {
+        teile.append(FilterBedingung{});
+        weitere_bedingungen(filter, teile.first());
+    }
+    const bool ordner = ordner_teile.has_value();
+    QStringList zweige;
     QVariantList werte;
-    const auto teile = _ordner_teile(con, filter);
-    if (teile && teile->isEmpty()) return {};
-    if (teile && ganzes_jahr(filter)) {
-        // The year is one range of month keys: counted in index order, per part.
-        QStringList zweige;
-        for (const FilterBedingung& b : *teile) {
-            zweige << QStringLiteral("SELECT " MONATS_SCHLUESSEL " AS m, COUNT(*) AS n FROM files WHERE " ART_GLEICH
-                                     " AND status IN ('neu','einsortiert') AND ") +
+    if (ganzes_jahr(filter)) {
+        // The year is one range of month keys: counted in index order.
+        for (const FilterBedingung& b : teile) {
+            zweige << QStringLiteral("SELECT " MONATS_SCHLUESSEL " AS m, COUNT(*) AS n FROM files WHERE " ART_GLEICH) +
+                          (ordner ? QStringLiteral(" AND status IN ('neu','einsortiert')")
+                                  : QStringLiteral(" AND status='neu'")) +
                           b.bedingung + QStringLiteral(" GROUP BY status, m");
             werte << art << b.werte;
         }
-        sql = (QStringLiteral("SELECT m, SUM(n) AS n FROM (") + zweige.join(QStringLiteral(" UNION ALL ")) +
-               QStringLiteral(") GROUP BY m ORDER BY m='unklar', m DESC"))
-                  .toUtf8();
-    } else if (teile) {
+    } else {
         // Counted per status and month key, each count one range of the
-        // index; the few counts are then summed per key.
-        QStringList zweige;
+        // index, which is cheaper than grouping its rows one by one.
         werte = {art, art, art, art};
         const auto zweig = [&](const char* kopf, const FilterBedingung& b, const char* monat) {
             zweige << QString::fromUtf8(kopf) + b.bedingung + QString::fromUtf8(monat);
             werte << art << b.werte;
         };
-        for (const FilterBedingung& b : *teile) {
-            zweig("SELECT kn.m AS m, (SELECT COUNT(*) FROM files WHERE " ART_GLEICH " AND status='neu' AND ", b,
+        for (const FilterBedingung& b : teile) {
+            zweig("SELECT kn.m AS m, (SELECT COUNT(*) FROM files WHERE " ART_GLEICH " AND status='neu'", b,
                   " AND " MONATS_SCHLUESSEL "=kn.m) AS n FROM kn");
-            zweig("SELECT ke.m AS m, (SELECT COUNT(*) FROM files WHERE " ART_GLEICH " AND status='einsortiert' AND ",
-                  b, " AND " MONATS_SCHLUESSEL "=ke.m) AS n FROM ke");
-            zweig("SELECT NULL AS m, (SELECT COUNT(*) FROM files WHERE " ART_GLEICH
-                  " AND status IN ('neu','einsortiert') AND ",
+            if (ordner)
+                zweig("SELECT ke.m AS m, (SELECT COUNT(*) FROM files WHERE " ART_GLEICH " AND status='einsortiert'", b,
+                      " AND " MONATS_SCHLUESSEL "=ke.m) AS n FROM ke");
+            zweig(ordner ? "SELECT NULL AS m, (SELECT COUNT(*) FROM files WHERE " ART_GLEICH
+                           " AND status IN ('neu','einsortiert')"
+                         : "SELECT NULL AS m, (SELECT COUNT(*) FROM files WHERE " ART_GLEICH " AND status='neu'",
                   b, " AND " MONATS_SCHLUESSEL " IS NULL) AS n");
         }
-        sql = (QStringLiteral(SCHLUESSEL_MIT "SELECT m, SUM(n) AS n FROM (") + zweige.join(QStringLiteral(" UNION ALL ")) +
-               QStringLiteral(") GROUP BY m HAVING SUM(n)>0 ORDER BY m='unklar', m DESC"))
-                  .toUtf8();
-    } else {
-        const FilterBedingung b = _filter(art, filter);
-        sql = "SELECT " MONATS_SCHLUESSEL " AS m, COUNT(*) AS n FROM files WHERE " + b.bedingung.toUtf8() +
-              " GROUP BY m ORDER BY m='unklar', m DESC";
-        werte = b.werte;
     }
+    // The few counts summed per key, in the month list's order.
+    const QByteArray sql =
+        ((ganzes_jahr(filter) ? QString() : QStringLiteral(SCHLUESSEL_MIT)) +
+         QStringLiteral("SELECT m, SUM(n) AS n FROM (") + zweige.join(QStringLiteral(" UNION ALL ")) +
+         QStringLiteral(") GROUP BY m HAVING SUM(n)>0 ORDER BY m='unklar', m DESC"))
+            .toUtf8();
     Abfrage a = con.abfrage(sql.constData(), werte);
     MonatsListe liste;
     while (a.naechste()) liste.append({a.text("m"), a.ganz("n")});
