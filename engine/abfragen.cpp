@@ -350,18 +350,24 @@ QList<Datei> dateien(Verbindung& con, const QString& art, const std::optional<QS
     const bool wenige = (mit_monaten && monate_->size() <= VIELE_MONATE) || gegeben(filter.jahr);
     std::optional<OrdnerAnweisung> o;
     if (gegeben(filter.ordner) && (wenige || ordner_klein(con, filter)))
-        o = _ordner_anweisung(con, art, filter, "SELECT * FROM files WHERE ", monate_);
+        o = _ordner_anweisung(con, art, filter, "SELECT id FROM files WHERE ", monate_);
+    // Rows sought through the index are fetched in the order of their ids,
+    // so the table is read front to back instead of at random places.
     QList<Datei> liste;
     if (o) {
-        if (!o->zweige.isEmpty()) liste = lesen(con.abfrage((o->mit + o->zweige).toUtf8().constData(), o->werte));
+        if (!o->zweige.isEmpty())
+            liste = lesen(con.abfrage((o->mit + QStringLiteral("SELECT * FROM files WHERE id IN (") + o->zweige + u')')
+                                          .toUtf8()
+                                          .constData(),
+                                      o->werte));
     } else {
         FilterBedingung b = _filter(art, filter);
         if (mit_monaten) {
             b.bedingung += monats_bedingung(*monate_);
             for (const QString& m : *monate_) b.werte.append(m);
         }
-        const QByteArray sql = QByteArray("SELECT * FROM files") + (wenige ? " WHERE " : " NOT INDEXED WHERE ") +
-                               b.bedingung.toUtf8();
+        const QByteArray sql = wenige ? "SELECT * FROM files WHERE id IN (SELECT id FROM files WHERE " + b.bedingung.toUtf8() + ')'
+                                      : "SELECT * FROM files NOT INDEXED WHERE " + b.bedingung.toUtf8();
         liste = lesen(con.abfrage(sql.constData(), b.werte));
     }
     if (nur_direkt && gegeben(filter.ordner)) {
