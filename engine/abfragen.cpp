@@ -25,6 +25,9 @@ bool gegeben(const std::optional<QString>& w) { return w && !w->isEmpty(); }
 // Beyond this many months the grid usually shows a large part of the kind.
 constexpr qsizetype VIELE_MONATE = 24;
 
+// Beyond this many spellings of a folder the folder view reads the whole table.
+constexpr qsizetype VIELE_SCHREIBWEISEN = 16;
+
 const QRegularExpression NUR_JAHR(QStringLiteral("^[0-9]{4}$"));
 
 // A year of four digits: the filter then holds one range of month keys.
@@ -139,7 +142,7 @@ FilterBedingung _filter(const QString& art, const Filter& f) {
     return b;
 }
 
-QStringList _schreibweisen(Verbindung& con, const QString& kopf) {
+QStringList _schreibweisen(Verbindung& con, const QString& kopf, qsizetype hoechstens) {
     // Letters in upper case sort before lower case, so the smallest spelling
     // is the head in upper case. From each stored path found, the next
     // candidate is the smallest text above it that can still be a spelling.
@@ -159,6 +162,7 @@ QStringList _schreibweisen(Verbindung& con, const QString& kopf) {
         while (i < kopf.size() && i < r.size() && (r[i] == kopf[i] || r[i] == gross(kopf[i]))) ++i;
         if (i == kopf.size()) {
             gefunden.append(r.left(i));
+            if (gefunden.size() > hoechstens) break;
             kandidat = _danach(gefunden.last());
         } else if (i == r.size()) {
             kandidat = r + gross_ab(i);
@@ -198,8 +202,12 @@ std::optional<QList<FilterBedingung>> _ordner_teile(Verbindung& con, const Filte
     const QString kopf = _ascii_kopf(p);
     if (kopf.isEmpty()) return std::nullopt;
     const QString roh = roh_praefix(*f.ordner);
+    // Each spelling adds parts to one compound statement; past a few, one
+    // pass over the table is the better plan anyway.
+    const QStringList schreibweisen = _schreibweisen(con, kopf, VIELE_SCHREIBWEISEN);
+    if (schreibweisen.size() > VIELE_SCHREIBWEISEN) return std::nullopt;
     QList<FilterBedingung> teile;
-    for (const QString& s : _schreibweisen(con, kopf)) {
+    for (const QString& s : schreibweisen) {
         FilterBedingung b{QStringLiteral(" AND path>=? AND path<?"), {s, _danach(s)}};
         // Within the spelling of the whole folder as given every path
         // qualifies; elsewhere the same test as in _filter.
@@ -263,9 +271,26 @@ QStringList jahre(Verbindung& con, const QString& art) {
     return liste;
 }
 
+namespace {
+
+MonatsListe monate_lesen(Abfrage a) {
+    MonatsListe liste;
+    while (a.naechste()) liste.append({a.text("m"), a.ganz("n")});
+    return liste;
+}
+
+}  // namespace
+
 MonatsListe monate(Verbindung& con, const QString& art, const Filter& filter) {
     const std::optional<QList<FilterBedingung>> ordner_teile = _ordner_teile(con, filter);
     if (ordner_teile && ordner_teile->isEmpty()) return {};
+    if (gegeben(filter.ordner) && !ordner_teile) {
+        // A folder that cannot be sought by spelling: one pass in index order.
+        const FilterBedingung b = _filter(art, filter);
+        const QByteArray sql = "SELECT " MONATS_SCHLUESSEL " AS m, COUNT(*) AS n FROM files WHERE " +
+                               b.bedingung.toUtf8() + " GROUP BY m ORDER BY m='unklar', m DESC";
+        return monate_lesen(con.abfrage(sql.constData(), b.werte));
+    }
     // The normal view is one part of unsorted rows; the folder view one part
     // per spelling of the folder, of unsorted and of sorted rows.
     QList<FilterBedingung> teile;
@@ -313,10 +338,7 @@ MonatsListe monate(Verbindung& con, const QString& art, const Filter& filter) {
          QStringLiteral("SELECT m, SUM(n) AS n FROM (") + zweige.join(QStringLiteral(" UNION ALL ")) +
          QStringLiteral(") GROUP BY m HAVING SUM(n)>0 ORDER BY m='unklar', m DESC"))
             .toUtf8();
-    Abfrage a = con.abfrage(sql.constData(), werte);
-    MonatsListe liste;
-    while (a.naechste()) liste.append({a.text("m"), a.ganz("n")});
-    return liste;
+    return monate_lesen(con.abfrage(sql.constData(), werte));
 }
 
 namespace {
@@ -325,12 +347,15 @@ namespace {
 // over the whole table: counted in the path index, at most up to that limit.
 bool ordner_klein(Verbindung& con, const Filter& f) {
     const QString kopf = _ascii_kopf(_ordner_praefix(*f.ordner));
+    if (kopf.isEmpty()) return false;
     qint64 grenze = 0;
     {
         Abfrage a = con.abfrage("SELECT COALESCE(MAX(id), 0) / 8 AS n FROM files");
         if (a.naechste()) grenze = a.ganz("n");
     }
-    for (const QString& s : _schreibweisen(con, kopf)) {
+    const QStringList schreibweisen = _schreibweisen(con, kopf, VIELE_SCHREIBWEISEN);
+    if (schreibweisen.size() > VIELE_SCHREIBWEISEN) return false;
+    for (const QString& s : schreibweisen) {
         Abfrage a = con.abfrage("SELECT COUNT(*) AS n FROM (SELECT 1 FROM files WHERE path>=? AND path<? LIMIT ?)",
                                 {s, _danach(s), grenze + 1});
         if (a.naechste()) grenze -= a.ganz("n");

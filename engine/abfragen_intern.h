@@ -21,8 +21,8 @@ FilterBedingung _filter(const QString& art, const Filter& filter);
 
 // Every spelling, ignoring ASCII case, of the ASCII head of a folded folder
 // prefix with which stored paths begin, in order; found by seeking the path
-// index, so it costs a few lookups, not a pass.
-QStringList _schreibweisen(Verbindung& con, const QString& kopf);
+// index, so it costs a few lookups, not a pass. Stops after `hoechstens` + 1.
+QStringList _schreibweisen(Verbindung& con, const QString& kopf, qsizetype hoechstens = 1 << 30);
 
 // The folder view of the filter as one condition per spelling of the folder's
 // ASCII head, each seeking its own path range: with the kind and the folder

@@ -252,6 +252,28 @@ TEST_F(AnsichtVergleich, OrdnerInJederSchreibweiseWieDieEinfacheAbfrage) {
     }
 }
 
+// A folder stored in more spellings than the folder view seeks one by one
+// is read in one pass, with the same rows.
+TEST_F(AnsichtVergleich, OrdnerInVielenSchreibweisen) {
+    for (int i = 0; i < 40; ++i) {
+        QString ordner = q("/abcdef");
+        for (int b = 0; b < 6; ++b)
+            if (i >> b & 1) ordner[b + 1] = ordner[b + 1].toUpper();
+        con.ausfuehren("INSERT INTO files (path, size, mtime, kind, taken_at, date_source, status) "
+                       "VALUES (?, 1, 1.5, 'image', ?, 'exif', 'einsortiert')",
+                       {ordner + QStringLiteral("/%1/x%2.jpg").arg(i % 3 ? "2020-05" : "Feier").arg(i),
+                        QStringLiteral("2020-0%1-01T10:00:00").arg(1 + i % 9)});
+    }
+    con.commit();
+    for (const Filter& f : {Filter{.ordner = q("/ABCdef")}, Filter{.jahr = q("2020"), .ordner = q("/abcdef/")}}) {
+        ASSERT_EQ(index::monate(con, "image", f), erwartete_monate("image", f));
+        EXPECT_EQ(ids(index::dateien(con, "image", std::nullopt, f)), erwartet("image", f, std::nullopt));
+        const index::OrdnerZahlen z = index::ordner_zahlen(con, "image", *f.ordner, f.jahr);
+        EXPECT_EQ(z.gesamt, 40);
+        EXPECT_EQ(z.lose, 26);
+    }
+}
+
 // Every spelling of a head that begins a stored path, against trying every
 // path: random paths over letters of both cases, signs around them and a
 // non-ASCII letter, so that the seeks land before, inside and after each run.
