@@ -52,7 +52,8 @@ qint64 zaehlen(Verbindung& con, const char* sql, const QString& art) {
 // that month: the second term rules out a sure date whose text is "unklar" and
 // a row without a date source, which belong to no key.
 QString monats_bedingung(const QStringList& monate_) {
-    return QStringLiteral(" AND " MONATS_SCHLUESSEL " IN (") + QStringList(monate_.size(), QStringLiteral("?")).join(u',') +
+    return QStringLiteral(" AND " MONATS_SCHLUESSEL " IN (") +
+           QStringList(monate_.size(), QStringLiteral("?")).join(u',') +
            QStringLiteral(") AND (date_source='datei')=(" MONATS_SCHLUESSEL "='unklar')");
 }
 
@@ -182,15 +183,14 @@ QStringList _schreibweisen(Verbindung& con, const QString& kopf, qsizetype hoech
     return gefunden;
 }
 
-
 namespace {
 
 // The month keys of the kind's rows of one status, one seek per key ("ORDER BY
 // 1 LIMIT 1" reads the index on from the last key found).
-#define SCHLUESSEL_SUCHE(NAME, STATUS)                                                                          \
-    NAME "(m) AS (SELECT (SELECT " MONATS_SCHLUESSEL " FROM files WHERE " ART_GLEICH " AND status='" STATUS    \
+#define SCHLUESSEL_SUCHE(NAME, STATUS)                                                                             \
+    NAME "(m) AS (SELECT (SELECT " MONATS_SCHLUESSEL " FROM files WHERE " ART_GLEICH " AND status='" STATUS        \
          "' AND " MONATS_SCHLUESSEL " IS NOT NULL ORDER BY 1 LIMIT 1) UNION ALL SELECT (SELECT " MONATS_SCHLUESSEL \
-         " FROM files WHERE " ART_GLEICH " AND status='" STATUS "' AND " MONATS_SCHLUESSEL ">" NAME            \
+         " FROM files WHERE " ART_GLEICH " AND status='" STATUS "' AND " MONATS_SCHLUESSEL ">" NAME                \
          ".m ORDER BY 1 LIMIT 1) FROM " NAME " WHERE " NAME ".m IS NOT NULL)"
 #define SCHLUESSEL_MIT "WITH RECURSIVE " SCHLUESSEL_SUCHE("kn", "neu") ", " SCHLUESSEL_SUCHE("ke", "einsortiert") " "
 
@@ -221,8 +221,8 @@ std::optional<QList<FilterBedingung>> _ordner_teile(Verbindung& con, const Filte
     return teile;
 }
 
-std::optional<OrdnerAnweisung> _ordner_anweisung(Verbindung& con, const QString& art, const Filter& f,
-                                                 const char* kopf, const std::optional<QStringList>& monate_) {
+std::optional<OrdnerAnweisung> _ordner_anweisung(Verbindung& con, const QString& art, const Filter& f, const char* kopf,
+                                                 const std::optional<QStringList>& monate_) {
     const std::optional<QList<FilterBedingung>> teile = _ordner_teile(con, f);
     if (!teile) return std::nullopt;
     OrdnerAnweisung a;
@@ -381,18 +381,18 @@ QList<Datei> dateien(Verbindung& con, const QString& art, const std::optional<QS
     QList<Datei> liste;
     if (o) {
         if (!o->zweige.isEmpty())
-            liste = lesen(con.abfrage((o->mit + QStringLiteral("SELECT * FROM files WHERE id IN (") + o->zweige + u')')
-                                          .toUtf8()
-                                          .constData(),
-                                      o->werte));
+            liste = lesen(con.abfrage(
+                (o->mit + QStringLiteral("SELECT * FROM files WHERE id IN (") + o->zweige + u')').toUtf8().constData(),
+                o->werte));
     } else {
         FilterBedingung b = _filter(art, filter);
         if (mit_monaten) {
             b.bedingung += monats_bedingung(*monate_);
             for (const QString& m : *monate_) b.werte.append(m);
         }
-        const QByteArray sql = wenige ? "SELECT * FROM files WHERE id IN (SELECT id FROM files WHERE " + b.bedingung.toUtf8() + ')'
-                                      : "SELECT * FROM files NOT INDEXED WHERE " + b.bedingung.toUtf8();
+        const QByteArray sql =
+            wenige ? "SELECT * FROM files WHERE id IN (SELECT id FROM files WHERE " + b.bedingung.toUtf8() + ')'
+                   : "SELECT * FROM files NOT INDEXED WHERE " + b.bedingung.toUtf8();
         liste = lesen(con.abfrage(sql.constData(), b.werte));
     }
     if (nur_direkt && gegeben(filter.ordner)) {

@@ -39,8 +39,8 @@ struct OrdnerAnweisung {
     QString zweige;
     QVariantList werte;
 };
-std::optional<OrdnerAnweisung> _ordner_anweisung(Verbindung& con, const QString& art, const Filter& f,
-                                                 const char* kopf, const std::optional<QStringList>& monate_);
+std::optional<OrdnerAnweisung> _ordner_anweisung(Verbindung& con, const QString& art, const Filter& f, const char* kopf,
+                                                 const std::optional<QStringList>& monate_);
 
 // Whether the file lies directly in the folder, or directly in a month folder or
 // the unsure-date folder (named in the active language) directly inside it.

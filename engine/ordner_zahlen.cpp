@@ -128,7 +128,8 @@ OrdnerZahlen ordner_zahlen(Verbindung& con, const QString& art, const QString& o
             z.lose = 0;
             paare.clear();
             namen.clear();
-            const QByteArray sql = "SELECT path FROM files WHERE " + b.bedingung.toUtf8() + " ORDER BY " MONATS_SCHLUESSEL ", status, taken_at, path, date_source, duration, id";
+            const QByteArray sql = "SELECT path FROM files WHERE " + b.bedingung.toUtf8() +
+                                   " ORDER BY " MONATS_SCHLUESSEL ", status, taken_at, path, date_source, duration, id";
             zaehlen(con.abfrage(sql.constData(), b.werte));
         }
     } else {

@@ -218,8 +218,9 @@ TEST_F(AnsichtVergleich, OrdnerInJederSchreibweiseWieDieEinfacheAbfrage) {
                    "('/Ziel/urlaub 2/y.jpg', 1, 1.5, 'image', NULL, 'exif', 'neu'), "
                    "('/Ziel/Urlaub 2/Tief/z.jpg', 1, 1.5, 'image', '2021-12-01T10:00:00', 'datei', 'einsortiert')");
     con.commit();
-    const char* ordner[] = {"/Ziel/Urlaub 2", "/zIEL/urlaub 2", "/ZIEL/ärger/Datum unklar", "/Ziel/2020-05",
-                            "/ziel/urlaub", "/nirgends", "/ZIEL/"};
+    const char* ordner[] = {"/Ziel/Urlaub 2", "/zIEL/urlaub 2", "/ZIEL/ärger/Datum unklar",
+                            "/Ziel/2020-05",  "/ziel/urlaub",   "/nirgends",
+                            "/ZIEL/"};
     for (const char* art : {"image", "video"}) {
         for (const char* o : ordner) {
             for (const Filter& f : {Filter{.ordner = q(o)}, Filter{.jahr = q("2020"), .ordner = q(o)},
@@ -245,7 +246,8 @@ TEST_F(AnsichtVergleich, OrdnerInJederSchreibweiseWieDieEinfacheAbfrage) {
                 for (const auto& [pfad, anzahl] : je_name) {
                     Filter unter = f;
                     unter.ordner = pfad;
-                    EXPECT_EQ(anzahl, static_cast<qint64>(erwartet(art, unter, std::nullopt).size())) << pfad.toStdString();
+                    EXPECT_EQ(anzahl, static_cast<qint64>(erwartet(art, unter, std::nullopt).size()))
+                        << pfad.toStdString();
                 }
             }
         }
