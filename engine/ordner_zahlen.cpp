@@ -122,18 +122,19 @@ OrdnerZahlen ordner_zahlen(Verbindung& con, const QString& art, const QString& o
     const Filter filter{.jahr = jahr, .suche = suche, .ordner = ordner};
     if (const auto o = _ordner_anweisung(con, art, filter, "SELECT path FROM files WHERE ", std::nullopt)) {
         if (!o->zweige.isEmpty()) zaehlen(con.abfrage((o->mit + o->zweige).toUtf8().constData(), o->werte));
-        if (gleiche_namen(paare)) {
-            // Names equal but for case keep the order in which the folder
-            // view's index meets them; seeking by month meets them otherwise.
-            z.lose = 0;
-            paare.clear();
-            namen.clear();
-            const QByteArray sql = "SELECT path FROM files WHERE " + b.bedingung.toUtf8() +
-                                   " ORDER BY " MONATS_SCHLUESSEL ", status, taken_at, path, date_source, duration, id";
-            zaehlen(con.abfrage(sql.constData(), b.werte));
-        }
     } else {
         const QByteArray sql = "SELECT path FROM files WHERE " + b.bedingung.toUtf8();
+        zaehlen(con.abfrage(sql.constData(), b.werte));
+    }
+    if (gleiche_namen(paare)) {
+        // Names equal but for case keep the order of their first rows by month
+        // key, status, date and path, which the overview has always shown;
+        // the index yields the rows in another order.
+        z.lose = 0;
+        paare.clear();
+        namen.clear();
+        const QByteArray sql = "SELECT path FROM files WHERE " + b.bedingung.toUtf8() +
+                               " ORDER BY " MONATS_SCHLUESSEL ", status, taken_at, path, date_source, duration, id";
         zaehlen(con.abfrage(sql.constData(), b.werte));
     }
 
