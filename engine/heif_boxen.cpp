@@ -1,16 +1,15 @@
 #include "engine/bild_kopf_intern.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <map>
 #include <vector>
 
 // HEIC by its boxes: the full reader asks libheif, which reads the primary
 // picture's coded data while it opens a file, and exiv2, which walks every
-// box; here only the meta box and the EXIF item are read. It vouches for a
-// single HEVC primary picture, its thumbnails and auxiliary pictures, and at
-// most one EXIF item that belongs to the primary; a grid, an XMP item, box
+// box; here only the meta box and the EXIF item are read. It vouches for an
+// HEVC or grid primary picture, thumbnails and auxiliary pictures, and at
+// most one EXIF item that belongs to the primary; overlays, XMP items, box
 // versions or layouts not listed below go to the full reader.
 
 namespace zv::index {
@@ -19,6 +18,10 @@ namespace {
 
 constexpr qint64 GROESSTES_META = 4 << 20;
 constexpr qint64 GROESSTES_EXIF = 1 << 20;
+// Well below libheif's limits on boxes, items, extents and picture sizes, beyond which it refuses a file.
+constexpr size_t GRENZE = 1000;
+constexpr quint64 GROESSTE_SEITE = 32768;
+constexpr quint64 MEISTE_TEILE = 32;
 
 constexpr quint32 typ(const char* s) {
     return (quint32(quint8(s[0])) << 24) | (quint32(quint8(s[1])) << 16) | (quint32(quint8(s[2])) << 8) | quint8(s[3]);
@@ -58,6 +61,7 @@ struct Box {
 std::optional<std::vector<Box>> kinder(const unsigned char* p, qint64 ab, qint64 ende) {
     std::vector<Box> boxen;
     while (ab < ende) {
+        if (boxen.size() >= GRENZE) return std::nullopt;
         Leser l{p, ende, ab};
         const qint64 groesse = static_cast<qint64>(l.zahl(4));
         const quint32 t = static_cast<quint32>(l.zahl(4));
@@ -131,39 +135,42 @@ public:
             if (e.typ == typ("Exif")) {
                 if (e.teile.size() != 1 || e.methode != 0 || e.in_ipma) return std::nullopt;
                 exif_ids.push_back(id);
-            } else if (e.typ == typ("hvc1")) {
-                if (!bild_eigenschaften(e)) return std::nullopt;
-            } else {
+            } else if (!bild(e.typ) || !bild_eigenschaften(e)) {
                 return std::nullopt;
             }
         }
         const auto primaer = eintraege_.find(primaer_);
-        if (primaer == eintraege_.end() || primaer->second.typ != typ("hvc1")) return std::nullopt;
-        // References: the EXIF item describes the primary picture; thumbnails and auxiliary pictures belong to a picture.
+        if (primaer == eintraege_.end() || !bild(primaer->second.typ)) return std::nullopt;
+        // References: the EXIF item describes the primary picture, a grid is made of
+        // HEVC tiles, thumbnails and auxiliary pictures belong to another picture.
         int exif_verweise = 0;
+        std::map<quint32, int> kacheln;
         for (const Verweis& v : verweise_) {
             const auto von = eintraege_.find(v.von);
             if (von == eintraege_.end() || v.zu.empty()) return std::nullopt;
             for (const quint32 z : v.zu) {
                 const auto zu = eintraege_.find(z);
-                if (zu == eintraege_.end() || zu->second.typ != typ("hvc1") || z == v.von) return std::nullopt;
+                if (zu == eintraege_.end() || !bild(zu->second.typ) || z == v.von) return std::nullopt;
+                if (v.typ == typ("dimg") && zu->second.typ != typ("hvc1")) return std::nullopt;
             }
             if (v.typ == typ("cdsc")) {
                 if (von->second.typ != typ("Exif") || v.zu.size() != 1 || v.zu[0] != primaer_) return std::nullopt;
                 ++exif_verweise;
+            } else if (v.typ == typ("dimg")) {
+                if (von->second.typ != typ("grid")) return std::nullopt;
+                ++kacheln[v.von];
             } else if (v.typ == typ("thmb") || v.typ == typ("auxl")) {
-                if (von->second.typ != typ("hvc1") || v.von == primaer_) return std::nullopt;
+                if (!bild(von->second.typ) || v.von == primaer_) return std::nullopt;
             } else {
                 return std::nullopt;
             }
         }
         if (exif_ids.size() > 1 || exif_verweise != static_cast<int>(exif_ids.size())) return std::nullopt;
+        for (const auto& [id, e] : eintraege_)
+            if (e.typ == typ("grid") && kacheln[id] != 1) return std::nullopt;
 
         BildKopf k;
-        const Box ispe = eigenschaft(primaer->second, typ("ispe"));
-        Leser l{p_, ispe.ende, ispe.inhalt + 4};
-        const quint64 breite = l.zahl(4), hoehe = l.zahl(4);
-        if (breite == 0 || hoehe == 0 || breite > INT_MAX || hoehe > INT_MAX) return std::nullopt;
+        const auto [breite, hoehe] = groesse(primaer->second);
         k.breite = static_cast<int>(breite);
         k.hoehe = static_cast<int>(hoehe);
         if (!exif_ids.empty()) exif = eintraege_.at(exif_ids[0]).teile[0];
@@ -173,7 +180,15 @@ public:
 private:
     bool hdlr(const Box& b) {
         Leser l{p_, b.ende, b.inhalt};
-        return l.zahl(4) == 0 && l.zahl(4) == 0 && l.zahl(4) == typ("pict") && !l.kaputt;
+        if (l.zahl(4) != 0 || l.zahl(4) != 0 || l.zahl(4) != typ("pict") || l.zahl(4) || l.zahl(4) || l.zahl(4) || l.kaputt)
+            return false;
+        return name_bis_ende(l.pos, b.ende);
+    }
+
+    // A name ended by a NUL as the box ends; libheif gives up on the meta box without one.
+    bool name_bis_ende(qint64 ab, qint64 ende) const {
+        const auto* null = ab < ende ? static_cast<const unsigned char*>(std::memchr(p_ + ab, 0, static_cast<size_t>(ende - ab))) : nullptr;
+        return null && null + 1 == p_ + ende;
     }
 
     bool pitm(const Box& b) {
@@ -201,10 +216,8 @@ private:
             const quint64 schutz = e.zahl(2);
             const auto art = static_cast<quint32>(e.zahl(4));
             if (e.kaputt || schutz != 0) return false;
-            // The name follows, ended by a NUL inside the box; the types read here carry nothing more.
-            const auto* anfang = p_ + e.pos;
-            const auto* null = static_cast<const unsigned char*>(std::memchr(anfang, 0, static_cast<size_t>(infe.ende - e.pos)));
-            if (!null || null + 1 != p_ + infe.ende) return false;
+            // The name follows; the types read here carry nothing more.
+            if (!name_bis_ende(e.pos, infe.ende)) return false;
             Eintrag& eintrag = eintraege_[id];
             if (eintrag.im_iinf) return false;
             eintrag.im_iinf = true;
@@ -233,7 +246,7 @@ private:
             const quint64 grund = l.zahl(basis);
             const quint64 teile = l.zahl(2);
             Eintrag& e = eintraege_[id];
-            if (e.im_iloc || teile == 0) return false;
+            if (e.im_iloc || teile == 0 || teile > MEISTE_TEILE || eintraege_.size() > GRENZE) return false;
             e.im_iloc = true;
             e.methode = methode;
             for (quint64 t = 0; t < teile && !l.kaputt; ++t) {
@@ -318,6 +331,7 @@ private:
         const quint64 version = l.zahl(1), flags = l.zahl(3);
         if (version > 1 || flags > 1) return false;
         const quint64 anzahl = l.zahl(4);
+        if (anzahl > GRENZE) return false;
         for (quint64 i = 0; i < anzahl && !l.kaputt; ++i) {
             Eintrag& e = eintraege_[static_cast<quint32>(l.zahl(version ? 4 : 2))];
             if (e.in_ipma) return false;
@@ -344,6 +358,7 @@ private:
             Leser v{p_, r.ende, r.inhalt};
             Verweis verweis{r.typ, static_cast<quint32>(v.zahl(breite)), {}};
             const quint64 n = v.zahl(2);
+            if (n > GRENZE) return false;
             for (quint64 i = 0; i < n && !v.kaputt; ++i) verweis.zu.push_back(static_cast<quint32>(v.zahl(breite)));
             if (!v.fertig()) return false;
             verweise_.push_back(std::move(verweis));
@@ -363,7 +378,10 @@ private:
         return eintraege && eintraege->size() == n;
     }
 
-    // A picture item has one decoder configuration and one size, and every property is known.
+    static bool bild(quint32 t) { return t == typ("hvc1") || t == typ("grid"); }
+
+    // A picture item has one size, of at least a pixel and within libheif's limit; an
+    // HEVC one also one decoder configuration, a grid none.
     bool bild_eigenschaften(const Eintrag& e) const {
         int hvcc = 0, ispe = 0;
         for (const int i : e.eigenschaften) {
@@ -371,7 +389,16 @@ private:
             hvcc += t == typ("hvcC");
             ispe += t == typ("ispe");
         }
-        return hvcc == 1 && ispe == 1;
+        if (ispe != 1 || hvcc != (e.typ == typ("hvc1") ? 1 : 0)) return false;
+        const auto [breite, hoehe] = groesse(e);
+        return breite > 0 && hoehe > 0 && breite <= GROESSTE_SEITE && hoehe <= GROESSTE_SEITE;
+    }
+
+    std::pair<quint64, quint64> groesse(const Eintrag& e) const {
+        const Box ispe = eigenschaft(e, typ("ispe"));
+        Leser l{p_, ispe.ende, ispe.inhalt + 4};
+        const quint64 breite = l.zahl(4);
+        return {breite, l.zahl(4)};
     }
 
     Box eigenschaft(const Eintrag& e, quint32 t) const {

@@ -227,6 +227,30 @@ qsizetype box(const QByteArray& d, std::initializer_list<const char*> weg) {
     return gefunden;
 }
 
+// The file without the box at `ab` of its meta box, as libheif lays it out (4-byte
+// offsets, lengths and bases): the boxes `um` it shrink, iloc's offsets follow the data.
+// (A file offset lies in the base when there is one, else in the extent.)
+QByteArray ohne_box(QByteArray d, qsizetype ab, std::initializer_list<qsizetype> um) {
+    const quint32 n = be32(d, ab);
+    const qsizetype iloc = box(d, {"meta", "iloc"});
+    EXPECT_EQ(d.mid(iloc + 12, 2), QByteArray("\x44\x40", 2));
+    const bool v1 = d[iloc + 8] != 0;
+    const auto be16 = [&](qsizetype p) { return (static_cast<quint8>(d[p]) << 8) | static_cast<quint8>(d[p + 1]); };
+    qsizetype p = iloc + 16;
+    for (int i = 0, anzahl = be16(iloc + 14); i < anzahl; ++i) {
+        const int methode = v1 ? be16(p + 2) & 15 : 0;
+        p += v1 ? 6 : 4;
+        const quint32 basis = be32(d, p);
+        if (methode == 0 && basis > ab) be32_setzen(d, p, basis - n);
+        const int teile = be16(p + 4);
+        p += 6;
+        for (int t = 0; t < teile; ++t, p += 8)
+            if (methode == 0 && basis <= ab && be32(d, p) > ab) be32_setzen(d, p, be32(d, p) - n);
+    }
+    for (const qsizetype u : um) be32_setzen(d, u, be32(d, u) - n);
+    return d.remove(ab, n);
+}
+
 class DatumVergleich : public test::Umgebung {
 protected:
     QString pfad(const QString& name) const { return tmp.path() + u'/' + name; }
@@ -621,19 +645,43 @@ TEST_F(DatumVergleich, HeicFormen) {
         {"marke_avif", [](QByteArray& d) { d.replace(8, 4, "avif"); }},
         {"marken_fremd", [](QByteArray& d) { d.replace(16, 12, "isomiso2avis"); }},
     };
-    for (const auto& [name, f] : flicken) {
-        QByteArray d = h;
+    const auto schreiben = [&](const char* name, QByteArray d, const std::function<void(QByteArray&)>& f) {
         f(d);
         dateien.push_back(pfad(QString::fromUtf8(name) + ".heic"));
         test::datei_schreiben(dateien.back(), d);
-    }
+    };
+    for (const auto& [name, f] : flicken) schreiben(name, h, f);
+
+    // libheif stores the thumbnail as a grid of one tile (items: 1 picture, 2 tile,
+    // 3 grid, 4 EXIF); turned round, the grid is the primary picture, as phones write it.
+    const QByteArray v = test::datei_lesen(pfad("h_vorschau.heic"));
+    const auto u16 = [](QByteArray& d, qsizetype stelle, int w) {
+        d[stelle] = static_cast<char>(w >> 8);
+        d[stelle + 1] = static_cast<char>(w & 0xFF);
+    };
+    const auto thmb = box(v, {"meta", "iref", "thmb"}), dimg = box(v, {"meta", "iref", "dimg"});
+    ASSERT_TRUE(thmb > 0 && dimg > 0 && v.at(dimg + 9) == 3 && v.at(thmb + 9) == 3);
+    QByteArray gitter = v;
+    u16(gitter, box(v, {"meta", "pitm"}) + 12, 3);
+    u16(gitter, thmb + 8, 1);
+    u16(gitter, thmb + 12, 3);
+    u16(gitter, box(v, {"meta", "iref", "cdsc"}) + 12, 3);
+    schreiben("gitter", gitter, [](QByteArray&) {});
+    schreiben("gitter_ohne_kacheln", gitter, umbenennen(dimg, "dimX"));
+    schreiben("gitter_kachel_fehlt", gitter, [&](QByteArray& d) { u16(d, dimg + 12, 9); });
+    schreiben("gitter_kachel_gitter", gitter, [&](QByteArray& d) { u16(d, dimg + 12, 3); });
+    schreiben("exif_an_vorschau", v, [&](QByteArray& d) { u16(d, box(v, {"meta", "iref", "cdsc"}) + 12, 3); });
+    // An EXIF item that describes nothing: libheif gives none, exiv2 does not find it in this layout.
+    schreiben("exif_ohne_verweis", ohne_box(v, box(v, {"meta", "iref", "cdsc"}), {box(v, {"meta"}), box(v, {"meta", "iref"})}),
+              [](QByteArray&) {});
     for (const QString& p : dateien) vergleichen(p);
 
     // Plain files must not fall back to the slow reader.
     const std::pair<const char*, bool> schnelle[] = {
         {"h_le.heic", true},        {"h_be.heic", true},       {"h_ohne_exif.heic", false},
         {"h_irot.heic", true},      {"h_gespiegelt.heif", true}, {"h_ohne_exif_verzeichnis.heic", true},
-        {"h_nur_tiff.heic", true},  {"freie_box.heic", true}};
+        {"h_nur_tiff.heic", true},  {"freie_box.heic", true},  {"h_vorschau.heic", true},
+        {"gitter.heic", true}};
     for (const auto& [name, exif] : schnelle) {
         const auto kopf = schnell_kopf(pfad(QString::fromUtf8(name)));
         EXPECT_TRUE(kopf && kopf->exif.has_value() == exif && kopf->breite > 0) << name;
@@ -643,6 +691,8 @@ TEST_F(DatumVergleich, HeicFormen) {
     EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("h_ohne_exif_verzeichnis.heic")); }),
               (Ergebnis{false, "2011-01-01T10:00:00", 64, 96}));
     EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("h_ohne_exif.heic")); }), (Ergebnis{false, "-", 96, 64}));
+    // The grid's own size (libheif's thumbnail of 32 pixels), its EXIF tag turning it.
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("gitter.heic")); }), (Ergebnis{false, "2020-08-12T14:30:22", 20, 32}));
 
     kaputt_vergleichen(dateien, 31);
 }
