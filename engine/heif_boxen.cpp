@@ -78,7 +78,7 @@ struct Ausdehnung {
 
 struct Eintrag {
     quint32 typ = 0;
-    bool im_iinf = false, im_iloc = false, in_ipma = false;
+    bool im_iinf = false, im_iloc = false, in_ipma = false, versteckt = false;
     int methode = 0;
     std::vector<Ausdehnung> teile;
     std::vector<int> eigenschaften;  // indexes into ipco, from 1
@@ -140,7 +140,8 @@ public:
             }
         }
         const auto primaer = eintraege_.find(primaer_);
-        if (primaer == eintraege_.end() || !bild(primaer->second.typ)) return std::nullopt;
+        // libheif takes no hidden picture for the primary one.
+        if (primaer == eintraege_.end() || !bild(primaer->second.typ) || primaer->second.versteckt) return std::nullopt;
         // References: the EXIF item describes the primary picture, a grid is made of
         // HEVC tiles, thumbnails and auxiliary pictures belong to another picture.
         int exif_verweise = 0;
@@ -209,9 +210,8 @@ private:
         if (!boxen || boxen->size() != anzahl) return false;
         for (const Box& infe : *boxen) {
             Leser e{p_, infe.ende, infe.inhalt};
-            const quint64 version = e.zahl(1);
-            e.zahl(3);  // flags: a hidden item is read all the same
-            if (infe.typ != typ("infe") || (version != 2 && version != 3)) return false;
+            const quint64 version = e.zahl(1), flags = e.zahl(3);
+            if (infe.typ != typ("infe") || (version != 2 && version != 3) || flags > 1) return false;
             const auto id = static_cast<quint32>(e.zahl(version == 2 ? 2 : 4));
             const quint64 schutz = e.zahl(2);
             const auto art = static_cast<quint32>(e.zahl(4));
@@ -221,6 +221,7 @@ private:
             Eintrag& eintrag = eintraege_[id];
             if (eintrag.im_iinf) return false;
             eintrag.im_iinf = true;
+            eintrag.versteckt = flags == 1;
             eintrag.typ = art;
         }
         return true;
