@@ -311,7 +311,10 @@ private:
             }
             case typ("auxC"): {
                 if (l.zahl(4) != 0 || l.kaputt) return false;
-                return std::memchr(p_ + l.pos, 0, static_cast<size_t>(b.ende - l.pos)) != nullptr;
+                const auto* art = reinterpret_cast<const char*>(p_ + l.pos);
+                if (!std::memchr(art, 0, static_cast<size_t>(b.ende - l.pos))) return false;
+                // libheif reads a depth map's coded data as it opens the file.
+                return !std::strstr(art, "depth") && !std::strstr(art, "auxid:2");
             }
             case typ("hvcC"): {
                 l.ueberspringen(22);
@@ -471,6 +474,13 @@ std::optional<BildKopf> _heif_boxen_kopf(_Bytes& bytes, const QByteArray& pfad) 
     const qint64 versatz = (qint64(e[0]) << 24) | (qint64(e[1]) << 16) | (qint64(e[2]) << 8) | e[3];
     // Without a TIFF header the full reader falls back to exiv2's own search of the item.
     if (versatz >= n - 4) return std::nullopt;
+    // exiv2 reads the item too, from the first "II" or "MM" at an even offset, and
+    // fails on a TIFF header there that is none: it must find the same one.
+    for (qint64 i = 0; i < n - 8; i += 2)
+        if (e[i] == e[i + 1] && (e[i] == 'I' || e[i] == 'M')) {
+            if (i != 4 + versatz) return std::nullopt;
+            break;
+        }
     k->exif = QByteArray(reinterpret_cast<const char*>(e + 4 + versatz), static_cast<qsizetype>(n - 4 - versatz));
     return k;
 }

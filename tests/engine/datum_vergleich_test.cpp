@@ -601,6 +601,8 @@ TEST_F(DatumVergleich, HeicFormen) {
         {"h_vorsatz_gross.heic", {{heif_exif(nur_ifd0, Exiv2::littleEndian, QByteArray("\0\0\xff\0Exif\0\0", 10))}}},
         {"h_exif_muell.heic", {{QByteArray(4, '\0') + QByteArray(40, 'x')}}},
         {"h_exif_kurz.heic", {{QByteArray(3, '\0')}}},
+        // exiv2 reads its own TIFF header from the first "II" at an even offset.
+        {"h_exif_ii.heic", {{heif_exif(nur_ifd0, Exiv2::littleEndian, QByteArray("\0\0\0\6ExII*\0", 10))}}},
         {"h_zwei_exif.heic", {{le, be}}},
         {"h_xmp.heic", {{le}, heif_orientation_normal, false, true}},
         {"h_vorschau.heic", {{be}, heif_orientation_rotate_180, true}},
