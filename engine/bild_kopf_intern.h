@@ -71,4 +71,16 @@ std::optional<BildKopf> _bmp_kopf(_Bytes& bytes, const QByteArray& pfad);
 // A TIFF file: IFD0 and the Exif directory cut down where they lie in the file.
 std::optional<BildKopf> _tiff_kopf(_Bytes& bytes);
 
+// HEIC: the boxes up to the end of the file are walked, the meta box read
+// whole; the primary picture's size property gives the size, its EXIF item
+// the block from the TIFF header on. The picture data is never read.
+std::optional<BildKopf> _heif_boxen_kopf(_Bytes& bytes, const QByteArray& pfad);
+
+// The library's XMP test, made before several formats, reads this much and
+// leaves a shorter file at its end: it then takes it for no image at all.
+constexpr qint64 _KUERZESTES_BILD = 80;
+
+// The library tries TGA before BMP and HEIF: by a ".tga" anywhere in the path or by the TGA footer.
+bool _tga_moeglich(_Bytes& bytes, const QByteArray& pfad);
+
 }  // namespace zv::index

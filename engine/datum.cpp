@@ -171,6 +171,7 @@ std::optional<ExifWerte> schnell(_Bytes& bytes, const QByteArray& pfad, const st
     if (!k) k = _gif_kopf(bytes);
     if (!k) k = _bmp_kopf(bytes, pfad);
     if (!k) k = _tiff_kopf(bytes);
+    if (!k) k = _heif_boxen_kopf(bytes, pfad);
     if (!k) return std::nullopt;
     Exiv2::ExifData exif;
     if (k->exif && !k->exif->isEmpty()) {

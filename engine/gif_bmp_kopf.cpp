@@ -4,16 +4,14 @@
 
 namespace zv::index {
 
-namespace {
-
-// The library's XMP test, made before GIF and BMP, reads this much and leaves
-// a shorter file at its end: it then takes it for no image at all.
-constexpr qint64 KUERZESTE = 80;
-
-}  // namespace
+bool _tga_moeglich(_Bytes& bytes, const QByteArray& pfad) {
+    if (pfad.contains(".tga") || pfad.contains(".TGA")) return true;
+    const unsigned char* fuss = bytes.bei(bytes.groesse() - 26, 26);
+    return !fuss || std::memcmp(fuss + 8, "TRUEVISION-XFILE", 16) == 0;
+}
 
 std::optional<BildKopf> _gif_kopf(_Bytes& bytes) {
-    if (bytes.groesse() < KUERZESTE) return std::nullopt;
+    if (bytes.groesse() < _KUERZESTES_BILD) return std::nullopt;
     const unsigned char* p = bytes.bei(0, 10);
     if (!p || (std::memcmp(p, "GIF87a", 6) != 0 && std::memcmp(p, "GIF89a", 6) != 0)) return std::nullopt;
     BildKopf k;
@@ -24,7 +22,7 @@ std::optional<BildKopf> _gif_kopf(_Bytes& bytes) {
 }
 
 std::optional<BildKopf> _bmp_kopf(_Bytes& bytes, const QByteArray& pfad) {
-    if (bytes.groesse() < KUERZESTE) return std::nullopt;
+    if (bytes.groesse() < _KUERZESTES_BILD) return std::nullopt;
     const unsigned char* p = bytes.bei(0, 26);
     if (!p || p[0] != 'B' || p[1] != 'M') return std::nullopt;
     const auto le32 = [](const unsigned char* q) {
@@ -33,10 +31,7 @@ std::optional<BildKopf> _bmp_kopf(_Bytes& bytes, const QByteArray& pfad) {
     BildKopf k;
     k.breite = le32(p + 18);
     k.hoehe = le32(p + 22);
-    // The library tries TGA before BMP: by a ".tga" anywhere in the path or by the TGA footer.
-    if (pfad.contains(".tga") || pfad.contains(".TGA")) return std::nullopt;
-    const unsigned char* fuss = bytes.bei(bytes.groesse() - 26, 26);
-    if (!fuss || std::memcmp(fuss + 8, "TRUEVISION-XFILE", 16) == 0) return std::nullopt;
+    if (_tga_moeglich(bytes, pfad)) return std::nullopt;
     return k;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/bild_kopf_intern.h"
 #include "engine/datum_intern.h"
 #include "engine/konstanten_intern.h"
 #include "engine/video_intern.h"
@@ -31,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t n) {
     const std::optional<index::ExifWerte> voll = lesen(&index::_exif_datum_voll_aus);
     if (voll && (!schnell || schnell->dt != voll->dt || schnell->breite != voll->breite || schnell->hoehe != voll->hoehe))
         __builtin_trap();
+    // A HEIC file is read from its boxes only where the full reader reads it too.
+    index::_Bytes heif(bytes);
+    if (!voll && schnell && index::_heif_boxen_kopf(heif, QByteArrayLiteral("MemIo"))) __builtin_trap();
     if (schnell && schnell->dt) (void)index::datum_text(*schnell->dt);
     if (const auto dt = index::datum_aus_name(QString::fromUtf8(bytes))) (void)index::datum_text(*dt);
     if (const auto dt = index::datum_aus_name(QString::fromLatin1(bytes))) (void)index::datum_text(*dt);

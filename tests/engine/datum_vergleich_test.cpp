@@ -144,7 +144,111 @@ std::optional<index::BildKopf> schnell_kopf(const QString& pfad) {
     if (!bytes) return std::nullopt;
     for (auto f : {index::_jpeg_kopf, index::_webp_kopf, index::_png_kopf, index::_gif_kopf, index::_tiff_kopf})
         if (auto k = f(*bytes)) return k;
+    if (auto k = index::_heif_boxen_kopf(*bytes, QFile::encodeName(pfad))) return k;
     return index::_bmp_kopf(*bytes, QFile::encodeName(pfad));
+}
+
+// An EXIF item's data: `vorsatz` (phones write the offset of the TIFF header
+// behind these four bytes, then "Exif\0\0"), then the TIFF block.
+QByteArray heif_exif(const Tags& tags, Exiv2::ByteOrder ordnung, const QByteArray& vorsatz = QByteArray("\0\0\0\6Exif\0\0", 10)) {
+    Exiv2::ExifData exif;
+    for (const test::ExifTag& t : tags) {
+        Exiv2::Value::AutoPtr v = Exiv2::Value::create(t.typ);
+        v->read(t.wert);
+        exif.add(Exiv2::ExifKey(t.schluessel), v.get());
+    }
+    Exiv2::Blob tiff;
+    Exiv2::ExifParser::encode(tiff, ordnung, exif);
+    return vorsatz + QByteArray(reinterpret_cast<const char*>(tiff.data()), static_cast<qsizetype>(tiff.size()));
+}
+
+struct HeicArt {
+    std::vector<QByteArray> exif;  // one item each
+    heif_orientation drehung = heif_orientation_normal;
+    bool vorschau = false, xmp = false;
+};
+
+// A HEIC as libheif writes it: ftyp, meta, mdat; 96x64 pixels.
+void heic(const QString& pfad, const HeicArt& art) {
+    heif_context* ctx = heif_context_alloc();
+    heif_encoder* enc = nullptr;
+    ASSERT_EQ(heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &enc).code, heif_error_Ok);
+    heif_image* bild = nullptr;
+    heif_image_create(96, 64, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &bild);
+    heif_image_add_plane(bild, heif_channel_interleaved, 96, 64, 8);
+    heif_encoding_options* opt = heif_encoding_options_alloc();
+    opt->image_orientation = art.drehung;
+    heif_image_handle* griff = nullptr;
+    ASSERT_EQ(heif_context_encode_image(ctx, bild, enc, opt, &griff).code, heif_error_Ok);
+    if (art.vorschau) {
+        heif_image_handle* klein = nullptr;
+        ASSERT_EQ(heif_context_encode_thumbnail(ctx, bild, griff, enc, opt, 32, &klein).code, heif_error_Ok);
+        heif_image_handle_release(klein);
+    }
+    for (const QByteArray& e : art.exif)
+        heif_context_add_generic_metadata(ctx, griff, e.constData(), static_cast<int>(e.size()), "Exif", nullptr);
+    if (art.xmp) {
+        const QByteArray xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+        heif_context_add_XMP_metadata(ctx, griff, xmp.constData(), static_cast<int>(xmp.size()));
+    }
+    ASSERT_EQ(heif_context_write_to_file(ctx, QFile::encodeName(pfad).constData()).code, heif_error_Ok);
+    heif_encoding_options_free(opt);
+    heif_image_handle_release(griff);
+    heif_image_release(bild);
+    heif_encoder_release(enc);
+    heif_context_free(ctx);
+}
+
+quint32 be32(const QByteArray& d, qsizetype p) {
+    quint32 w = 0;
+    for (int i = 0; i < 4; ++i) w = (w << 8) | static_cast<quint8>(d[p + i]);
+    return w;
+}
+
+void be32_setzen(QByteArray& d, qsizetype p, quint32 w) {
+    for (int i = 0; i < 4; ++i) d[p + i] = static_cast<char>(w >> (8 * (3 - i)));
+}
+
+// Offset of the box reached through the types in `weg`, from the top level down.
+qsizetype box(const QByteArray& d, std::initializer_list<const char*> weg) {
+    qsizetype ab = 0, ende = d.size(), gefunden = -1;
+    for (const char* t : weg) {
+        gefunden = -1;
+        for (qsizetype p = ab; p + 8 <= ende && be32(d, p) >= 8; p += be32(d, p))
+            if (d.mid(p + 4, 4) == t) {
+                gefunden = p;
+                break;
+            }
+        if (gefunden < 0) return -1;
+        const QByteArray typ = d.mid(gefunden + 4, 4);
+        ab = gefunden + 8 + (typ == "meta" || typ == "iref" ? 4 : typ == "iinf" ? 6 : 0);
+        ende = gefunden + be32(d, gefunden);
+    }
+    return gefunden;
+}
+
+// The file without the box at `ab` of its meta box, as libheif lays it out (4-byte
+// offsets, lengths and bases): the boxes `um` it shrink, iloc's offsets follow the data.
+// (A file offset lies in the base when there is one, else in the extent.)
+QByteArray ohne_box(QByteArray d, qsizetype ab, std::initializer_list<qsizetype> um) {
+    const quint32 n = be32(d, ab);
+    const qsizetype iloc = box(d, {"meta", "iloc"});
+    EXPECT_EQ(d.mid(iloc + 12, 2), QByteArray("\x44\x40", 2));
+    const bool v1 = d[iloc + 8] != 0;
+    const auto be16 = [&](qsizetype p) { return (static_cast<quint8>(d[p]) << 8) | static_cast<quint8>(d[p + 1]); };
+    qsizetype p = iloc + 16;
+    for (int i = 0, anzahl = be16(iloc + 14); i < anzahl; ++i) {
+        const int methode = v1 ? be16(p + 2) & 15 : 0;
+        p += v1 ? 6 : 4;
+        const quint32 basis = be32(d, p);
+        if (methode == 0 && basis > ab) be32_setzen(d, p, basis - n);
+        const int teile = be16(p + 4);
+        p += 6;
+        for (int t = 0; t < teile; ++t, p += 8)
+            if (methode == 0 && basis <= ab && be32(d, p) > ab) be32_setzen(d, p, be32(d, p) - n);
+    }
+    for (const qsizetype u : um) be32_setzen(d, u, be32(d, u) - n);
+    return d.remove(ab, n);
 }
 
 class DatumVergleich : public test::Umgebung {
@@ -171,6 +275,30 @@ protected:
         const QString p = pfad(name);
         test::datei_schreiben(p, inhalt);
         return p;
+    }
+
+    // Broken copies: cut, flipped, overwritten and shortened in their first bytes.
+    void kaputt_vergleichen(const std::vector<QString>& dateien, unsigned saat) {
+        std::mt19937_64 zufall(saat);
+        int n = 0;
+        for (const QString& p : dateien) {
+            const QByteArray echt = test::datei_lesen(p);
+            const qsizetype kopf = std::min<qsizetype>(echt.size(), 4096);
+            for (int r = 0; r < 25; ++r) {
+                QByteArray b = echt;
+                const qsizetype stelle = static_cast<qsizetype>(zufall() % static_cast<quint64>(kopf));
+                switch (r % 4) {
+                    case 0: b.truncate(stelle); break;
+                    case 1: for (int k = 0; k < 4 && stelle + k < b.size(); ++k) b[stelle + k] = static_cast<char>(zufall()); break;
+                    case 2: b[stelle] = static_cast<char>(b[stelle] ^ (1 << (zufall() % 8))); break;
+                    default: b.remove(stelle, static_cast<qsizetype>(zufall() % 32)); break;
+                }
+                const QString kaputt = pfad(QStringLiteral("kaputt_%1%2").arg(++n).arg(p.mid(p.lastIndexOf(u'.'))));
+                test::datei_schreiben(kaputt, b);
+                vergleichen(kaputt);
+                QFile::remove(kaputt);
+            }
+        }
     }
 
     void vergleichen(const QString& p) {
@@ -451,27 +579,127 @@ TEST_F(DatumVergleich, EchteFormenJedesFormats) {
     EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("png_ohne.png")); }), (Ergebnis{false, "-", 80, 60}));
     EXPECT_EQ(lauf([&] { return index::_exif_datum(bmp); }), (Ergebnis{false, "-", 80, 60}));
 
-    // Broken copies: cut, flipped, overwritten and shortened in their first bytes.
-    std::mt19937_64 zufall(30);
-    int n = 0;
-    for (const QString& p : dateien) {
-        const QByteArray echt = test::datei_lesen(p);
-        const qsizetype kopf = std::min<qsizetype>(echt.size(), 4096);
-        for (int r = 0; r < 25; ++r) {
-            QByteArray b = echt;
-            const qsizetype stelle = static_cast<qsizetype>(zufall() % static_cast<quint64>(kopf));
-            switch (r % 4) {
-                case 0: b.truncate(stelle); break;
-                case 1: for (int k = 0; k < 4 && stelle + k < b.size(); ++k) b[stelle + k] = static_cast<char>(zufall()); break;
-                case 2: b[stelle] = static_cast<char>(b[stelle] ^ (1 << (zufall() % 8))); break;
-                default: b.remove(stelle, static_cast<qsizetype>(zufall() % 32)); break;
-            }
-            const QString kaputt = pfad(QStringLiteral("kaputt_%1%2").arg(++n).arg(p.mid(p.lastIndexOf(u'.'))));
-            test::datei_schreiben(kaputt, b);
-            vergleichen(kaputt);
-            QFile::remove(kaputt);
-        }
+    kaputt_vergleichen(dateien, 30);
+}
+
+TEST_F(DatumVergleich, HeicFormen) {
+    index::_JAHR_MAX = QDate::currentDate().year() + 1;
+    const QByteArray le = heif_exif(kamera("Canon", "6"), Exiv2::littleEndian);
+    const QByteArray be = heif_exif(kamera("NIKON CORPORATION", "8"), Exiv2::bigEndian);
+    const Tags nur_ifd0{{"Exif.Image.DateTime", "2011:01:01 10:00:00"}, {"Exif.Image.Orientation", "6", Exiv2::unsignedShort}};
+    const struct {
+        const char* name;
+        HeicArt art;
+    } arten[] = {
+        {"h_le.heic", {{le}}},
+        {"h_be.heic", {{be}}},
+        {"h_ohne_exif.heic", {}},
+        {"h_irot.heic", {{le}, heif_orientation_rotate_90_cw}},
+        {"h_gespiegelt.heif", {{be}, heif_orientation_flip_horizontally}},
+        {"h_ohne_exif_verzeichnis.heic", {{heif_exif(nur_ifd0, Exiv2::bigEndian)}}},
+        {"h_nur_tiff.heic", {{heif_exif(nur_ifd0, Exiv2::littleEndian, QByteArray(4, '\0'))}}},
+        {"h_vorsatz_gross.heic", {{heif_exif(nur_ifd0, Exiv2::littleEndian, QByteArray("\0\0\xff\0Exif\0\0", 10))}}},
+        {"h_exif_muell.heic", {{QByteArray(4, '\0') + QByteArray(40, 'x')}}},
+        {"h_exif_kurz.heic", {{QByteArray(3, '\0')}}},
+        // exiv2 reads its own TIFF header from the first "II" at an even offset.
+        {"h_exif_ii.heic", {{heif_exif(nur_ifd0, Exiv2::littleEndian, QByteArray("\0\0\0\6ExII*\0", 10))}}},
+        {"h_zwei_exif.heic", {{le, be}}},
+        {"h_xmp.heic", {{le}, heif_orientation_normal, false, true}},
+        {"h_vorschau.heic", {{be}, heif_orientation_rotate_180, true}},
+    };
+    std::vector<QString> dateien;
+    for (const auto& a : arten) {
+        dateien.push_back(pfad(QString::fromUtf8(a.name)));
+        heic(dateien.back(), a.art);
     }
+    const QByteArray h = test::datei_lesen(pfad("h_le.heic"));
+    QFile::copy(pfad("h_le.heic"), pfad("h_le.tga.heic"));
+    dateien.push_back(pfad("h_le.tga.heic"));
+
+    // Broken boxes, each in a copy of h_le.heic; libheif writes the EXIF item's extent last in iloc.
+    const auto meta = box(h, {"meta"}), iloc = box(h, {"meta", "iloc"}), mdat = box(h, {"mdat"});
+    const auto iloc_ende = iloc + be32(h, iloc);
+    ASSERT_TRUE(meta > 0 && iloc > 0 && mdat > 0);
+    const auto setzen = [](qsizetype stelle, quint32 w) { return [=](QByteArray& d) { be32_setzen(d, stelle, w); }; };
+    const auto umbenennen = [](qsizetype stelle, const char* typ) { return [=](QByteArray& d) { d.replace(stelle + 4, 4, typ); }; };
+    const std::vector<std::pair<const char*, std::function<void(QByteArray&)>>> flicken{
+        {"abgeschnitten", [](QByteArray& d) { d.chop(100); }},
+        {"rest", [](QByteArray& d) { d += QByteArray(3, '\0'); }},
+        {"freie_box", [](QByteArray& d) { d += QByteArray("\0\0\0\x0a" "free\0\0", 10); }},
+        {"mdat_null", setzen(mdat, 0)},
+        {"mdat_eins", setzen(mdat, 1)},
+        {"mdat_riesig", setzen(mdat, 0xFFFFFFF0u)},
+        {"meta_zu_lang", setzen(meta, be32(h, meta) + 8)},
+        {"meta_version", [=](QByteArray& d) { d[meta + 8] = 1; }},
+        {"exif_ausserhalb", setzen(iloc_ende - 8, static_cast<quint32>(h.size() - 10))},
+        {"exif_laenge_null", setzen(iloc_ende - 4, 0)},
+        {"exif_riesig", setzen(iloc_ende - 4, 0xFFFFFF00u)},
+        {"bild_ausserhalb", setzen(iloc + 26, static_cast<quint32>(h.size()))},
+        {"iloc_version", [=](QByteArray& d) { d[iloc + 8] = 3; }},
+        {"ispe_null", setzen(box(h, {"meta", "iprp", "ipco", "ispe"}) + 12, 0)},
+        {"ispe_riesig", setzen(box(h, {"meta", "iprp", "ipco", "ispe"}) + 16, 50331712)},
+        {"primaer_versteckt", [&](QByteArray& d) { d[box(h, {"meta", "iinf", "infe"}) + 11] = 1; }},
+        {"hdlr_ohne_null", [&](QByteArray& d) { d[box(h, {"meta", "hdlr"}) + 32] = 'x'; }},
+        {"ipma_index", [&](QByteArray& d) { d[box(h, {"meta", "iprp", "ipma"}) + 19] = 0x7f; }},
+        {"hvcc_kurz", setzen(box(h, {"meta", "iprp", "ipco", "hvcC"}) + 30, 0)},
+        {"ohne_pitm", umbenennen(box(h, {"meta", "pitm"}), "pitX")},
+        {"ohne_iref", umbenennen(box(h, {"meta", "iref"}), "free")},
+        {"iref_cdsc", umbenennen(box(h, {"meta", "iref", "cdsc"}), "cdsX")},
+        {"infe_version", [&](QByteArray& d) { d[box(h, {"meta", "iinf", "infe"}) + 8] = 1; }},
+        {"hdlr_vide", [&](QByteArray& d) { d.replace(box(h, {"meta", "hdlr"}) + 16, 4, "vide"); }},
+        {"marke_avif", [](QByteArray& d) { d.replace(8, 4, "avif"); }},
+        {"marken_fremd", [](QByteArray& d) { d.replace(16, 12, "isomiso2avis"); }},
+    };
+    const auto schreiben = [&](const char* name, QByteArray d, const std::function<void(QByteArray&)>& f) {
+        f(d);
+        dateien.push_back(pfad(QString::fromUtf8(name) + ".heic"));
+        test::datei_schreiben(dateien.back(), d);
+    };
+    for (const auto& [name, f] : flicken) schreiben(name, h, f);
+
+    // libheif stores the thumbnail as a grid of one tile (items: 1 picture, 2 tile,
+    // 3 grid, 4 EXIF); turned round, the grid is the primary picture, as phones write it.
+    const QByteArray v = test::datei_lesen(pfad("h_vorschau.heic"));
+    const auto u16 = [](QByteArray& d, qsizetype stelle, int w) {
+        d[stelle] = static_cast<char>(w >> 8);
+        d[stelle + 1] = static_cast<char>(w & 0xFF);
+    };
+    const auto thmb = box(v, {"meta", "iref", "thmb"}), dimg = box(v, {"meta", "iref", "dimg"});
+    ASSERT_TRUE(thmb > 0 && dimg > 0 && v.at(dimg + 9) == 3 && v.at(thmb + 9) == 3);
+    QByteArray gitter = v;
+    u16(gitter, box(v, {"meta", "pitm"}) + 12, 3);
+    u16(gitter, thmb + 8, 1);
+    u16(gitter, thmb + 12, 3);
+    u16(gitter, box(v, {"meta", "iref", "cdsc"}) + 12, 3);
+    schreiben("gitter", gitter, [](QByteArray&) {});
+    schreiben("gitter_ohne_kacheln", gitter, umbenennen(dimg, "dimX"));
+    schreiben("gitter_kachel_fehlt", gitter, [&](QByteArray& d) { u16(d, dimg + 12, 9); });
+    schreiben("gitter_kachel_gitter", gitter, [&](QByteArray& d) { u16(d, dimg + 12, 3); });
+    schreiben("exif_an_vorschau", v, [&](QByteArray& d) { u16(d, box(v, {"meta", "iref", "cdsc"}) + 12, 3); });
+    // An EXIF item that describes nothing: libheif gives none, exiv2 does not find it in this layout.
+    schreiben("exif_ohne_verweis", ohne_box(v, box(v, {"meta", "iref", "cdsc"}), {box(v, {"meta"}), box(v, {"meta", "iref"})}),
+              [](QByteArray&) {});
+    for (const QString& p : dateien) vergleichen(p);
+
+    // Plain files must not fall back to the slow reader.
+    const std::pair<const char*, bool> schnelle[] = {
+        {"h_le.heic", true},        {"h_be.heic", true},       {"h_ohne_exif.heic", false},
+        {"h_irot.heic", true},      {"h_gespiegelt.heif", true}, {"h_ohne_exif_verzeichnis.heic", true},
+        {"h_nur_tiff.heic", true},  {"freie_box.heic", true},  {"h_vorschau.heic", true},
+        {"gitter.heic", true}};
+    for (const auto& [name, exif] : schnelle) {
+        const auto kopf = schnell_kopf(pfad(QString::fromUtf8(name)));
+        EXPECT_TRUE(kopf && kopf->exif.has_value() == exif && kopf->breite > 0) << name;
+    }
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("h_le.heic")); }), (Ergebnis{false, "2020-08-12T14:30:22", 64, 96}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("h_irot.heic")); }), (Ergebnis{false, "2020-08-12T14:30:22", 96, 64}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("h_ohne_exif_verzeichnis.heic")); }),
+              (Ergebnis{false, "2011-01-01T10:00:00", 64, 96}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("h_ohne_exif.heic")); }), (Ergebnis{false, "-", 96, 64}));
+    // The grid's own size (libheif's thumbnail of 32 pixels), its EXIF tag turning it.
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("gitter.heic")); }), (Ergebnis{false, "2020-08-12T14:30:22", 20, 32}));
+
+    kaputt_vergleichen(dateien, 31);
 }
 
 }  // namespace
