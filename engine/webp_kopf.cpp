@@ -1,5 +1,6 @@
 #include "engine/bild_kopf_intern.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace zv::index {
@@ -22,6 +23,16 @@ qint64 suchen(const QByteArray& daten, const char* muster, qsizetype n) {
 
 bool ist(const unsigned char* kennung, const char* name) { return std::memcmp(kennung, name, 4) == 0; }
 
+// The library takes the chunk names it knows in any letter case.
+bool anders_geschrieben(const unsigned char* kennung) {
+    char gross[4];
+    for (int i = 0; i < 4; ++i) gross[i] = static_cast<char>(std::toupper(kennung[i]));
+    if (std::memcmp(gross, kennung, 4) == 0) return false;
+    for (const char* name : {"VP8X", "VP8 ", "VP8L", "ANMF", "ANIM", "ALPH", "ICCP", "EXIF", "XMP "})
+        if (std::memcmp(gross, name, 4) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 std::optional<BildKopf> _webp_kopf(_Bytes& bytes) {
@@ -39,6 +50,7 @@ std::optional<BildKopf> _webp_kopf(_Bytes& bytes) {
         if (!roh || pos + 8 > ende) return std::nullopt;
         unsigned char kopf[4];  // kept: the next read may move the window
         std::memcpy(kopf, roh, 4);
+        if (anders_geschrieben(kopf)) return std::nullopt;  // rare enough to leave to the library
         const qint64 groesse = le(roh + 4, 4);
         if (groesse > ende - (pos + 8)) return std::nullopt;
         const qint64 inhalt = pos + 8;

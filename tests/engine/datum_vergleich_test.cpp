@@ -474,6 +474,11 @@ TEST_F(DatumVergleich, EchteFormenJedesFormats) {
             {"icc_falsch.webp", riff(chunk("ICCP", icc + "zu") + bild)},
             {"ungerade.webp", riff(chunk("XYZW", "abc") + bild + chunk("EXIF", tiff + "x"))},
             {"riff_zu_lang.webp", riff(bild).left(webp.size() - 7)},
+            // Chunk names in other letter cases; the first one found by fuzzing.
+            {"anmf_klein.webp", QByteArray::fromHex("524946463300000057454250414e6d461300000057a00000000000000000000000000000000"
+                                                    "000006d89fa000000000000000300030000000000692c30001000")},
+            {"exif_klein.webp", riff(bild + chunk("exif", tiff))},
+            {"vp8x_klein.webp", riff(chunk("vp8x", QByteArray::fromHex("000000004f00003b0000")) + bild)},
         };
         for (const auto& f : faelle) {
             const QString p = pfad(QString::fromUtf8(f.name));
