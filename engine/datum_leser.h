@@ -3,6 +3,7 @@
 // lock is held; the results come back in the batch's order.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/datum.h"
@@ -22,5 +23,26 @@ inline constexpr int _LESE_THREADS = 4;
 // order. An error of the reader is thrown on after every thread has stopped.
 std::vector<DatumErgebnis> _daten_lesen(const std::vector<const MedienDatei*>& stapel, const Abbruch& abbruch,
                                         const DatumLeser& leser, int threads = _LESE_THREADS);
+
+// Reads the dates of `dateien` batch by batch on a few threads that stay for
+// the whole run, one batch ahead of the caller: while the caller writes a
+// batch, the next one is read. Each batch comes back as _daten_lesen returns
+// it; a reader's error comes with the batch of its file, so the batches before
+// it are handed out first. `dateien` must outlive the object.
+class _Vorleser {
+public:
+    _Vorleser(const std::vector<const MedienDatei*>& dateien, size_t stapel, const Abbruch& abbruch,
+              const DatumLeser& leser, int threads = _LESE_THREADS);
+    ~_Vorleser();  // stops the readers and waits for them
+    _Vorleser(const _Vorleser&) = delete;
+    _Vorleser& operator=(const _Vorleser&) = delete;
+
+    // The next batch, waiting until it is read or the readers stopped.
+    std::vector<DatumErgebnis> naechster();
+
+private:
+    struct Zustand;
+    std::unique_ptr<Zustand> z_;
+};
 
 }  // namespace zv::index

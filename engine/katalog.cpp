@@ -138,6 +138,15 @@ void binden(sqlite3* db, sqlite3_stmt* st, int i, const QVariant& v) {
     pruefen(db, rc);
 }
 
+// Binds the parameters and, for a writing statement, opens the transaction.
+void alles_binden(sqlite3* db, sqlite3_stmt* st, const QVariantList& werte) {
+    if (sqlite3_bind_parameter_count(st) != werte.size())
+        throw UngueltigFehler(QStringLiteral("wrong number of parameters for: %1").arg(QString::fromUtf8(sqlite3_sql(st))));
+    for (int i = 0; i < werte.size(); ++i) binden(db, st, i + 1, werte[i]);
+    if (!sqlite3_stmt_readonly(st) && sqlite3_get_autocommit(db))
+        pruefen(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+}
+
 }  // namespace
 
 // ---- Abfrage ----
@@ -146,11 +155,7 @@ Abfrage::Abfrage(sqlite3* db, const char* sql, const QVariantList& werte) : db_(
     pruefen(db_, sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr));
     if (!st_) return;  // only blanks or a comment
     try {
-        if (sqlite3_bind_parameter_count(st_) != werte.size())
-            throw UngueltigFehler(QStringLiteral("wrong number of parameters for: %1").arg(QString::fromUtf8(sql)));
-        for (int i = 0; i < werte.size(); ++i) binden(db_, st_, i + 1, werte[i]);
-        if (!sqlite3_stmt_readonly(st_) && sqlite3_get_autocommit(db_))
-            pruefen(db_, sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+        alles_binden(db_, st_, werte);
     } catch (...) {
         sqlite3_finalize(st_);
         throw;
@@ -258,13 +263,18 @@ Verbindung::Verbindung(const QString& datei) {
     }
 }
 
-Verbindung::Verbindung(Verbindung&& andere) noexcept : db_(andere.db_) { andere.db_ = nullptr; }
+Verbindung::Verbindung(Verbindung&& andere) noexcept : db_(andere.db_), gemerkt_(std::move(andere.gemerkt_)) {
+    andere.db_ = nullptr;
+    andere.gemerkt_.clear();
+}
 
 Verbindung& Verbindung::operator=(Verbindung&& andere) noexcept {
     if (this != &andere) {
         schliessen();
         db_ = andere.db_;
+        gemerkt_ = std::move(andere.gemerkt_);
         andere.db_ = nullptr;
+        andere.gemerkt_.clear();
     }
     return *this;
 }
@@ -272,6 +282,9 @@ Verbindung& Verbindung::operator=(Verbindung&& andere) noexcept {
 Verbindung::~Verbindung() { schliessen(); }
 
 void Verbindung::schliessen() noexcept {
+    // A statement left unfinalized would keep the file open after the close.
+    for (auto& [sql, st] : gemerkt_) sqlite3_finalize(st);
+    gemerkt_.clear();
     // Closing rolls back whatever was not committed.
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -283,6 +296,31 @@ qint64 Verbindung::ausfuehren(const char* sql, const QVariantList& werte) {
     Abfrage a(db_, sql, werte);
     while (a.naechste()) {
     }
+    return sqlite3_changes64(db_);
+}
+
+qint64 Verbindung::wiederholen(const char* sql, const QVariantList& werte) {
+    sqlite3_stmt* st = nullptr;
+    for (const auto& [text, s] : gemerkt_)
+        if (text == sql) st = s;
+    if (!st) {
+        pruefen(db_, sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr));
+        if (!st) throw UngueltigFehler(QStringLiteral("no statement in: %1").arg(QString::fromUtf8(sql)));
+        gemerkt_.emplace_back(sql, st);
+    }
+    // Left reset and unbound whatever happens, so the next row starts clean.
+    struct Zuruecksetzen {
+        sqlite3_stmt* st;
+        ~Zuruecksetzen() {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    } zuruecksetzen{st};
+    alles_binden(db_, st, werte);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) fehler(db_);
     return sqlite3_changes64(db_);
 }
 

@@ -88,22 +88,23 @@ qint64 _ziel_lesen(Verbindung& con, const QString& ziel, const Fortschritt& meld
     }
     const auto gesamt = static_cast<qint64>(zu_lesen.size());
 
-    for (size_t von = 0; von < zu_lesen.size() && !abbruch.gesetzt(); von += STAPEL) {
-        const std::vector<const MedienDatei*> stapel(zu_lesen.begin() + static_cast<std::ptrdiff_t>(von),
-                                                     zu_lesen.begin() + static_cast<std::ptrdiff_t>(std::min(von + STAPEL, zu_lesen.size())));
-        const std::vector<DatumErgebnis> daten = _daten_lesen(stapel, abbruch, leser);
-        // Files moved meanwhile (undo, a sort run) would leave rows of nothing.
-        _schreibsperre(con);
-        for (size_t i = 0; i < daten.size(); ++i) {
-            const MedienDatei& m = *stapel[i];
-            const DatumErgebnis& e = daten[i];
-            if (!_noch_da(m)) continue;
-            con.ausfuehren(UPSERT, {m.pfad, m.size, m.mtime, m.art, datum_text(e.dt), e.quelle, wert(e.breite),
-                                    wert(e.hoehe), wert(e.dauer)});
-        }
-        if (daten.size() == static_cast<size_t>(STAPEL)) {
-            con.commit();
-            if (melde) melde(phase, static_cast<qint64>(von + STAPEL), gesamt);
+    {
+        _Vorleser vorleser(zu_lesen, STAPEL, abbruch, leser);  // reads the next batch while one is written
+        for (size_t von = 0; von < zu_lesen.size() && !abbruch.gesetzt(); von += STAPEL) {
+            const std::vector<DatumErgebnis> daten = vorleser.naechster();
+            // Files moved meanwhile (undo, a sort run) would leave rows of nothing.
+            _schreibsperre(con);
+            for (size_t i = 0; i < daten.size(); ++i) {
+                const MedienDatei& m = *zu_lesen[von + i];
+                const DatumErgebnis& e = daten[i];
+                if (!_noch_da(m)) continue;
+                con.wiederholen(UPSERT, {m.pfad, m.size, m.mtime, m.art, datum_text(e.dt), e.quelle, wert(e.breite),
+                                         wert(e.hoehe), wert(e.dauer)});
+            }
+            if (daten.size() == static_cast<size_t>(STAPEL)) {
+                con.commit();
+                if (melde) melde(phase, static_cast<qint64>(von + STAPEL), gesamt);
+            }
         }
     }
     con.commit();
@@ -111,7 +112,7 @@ qint64 _ziel_lesen(Verbindung& con, const QString& ziel, const Fortschritt& meld
     if (!abbruch.gesetzt() && !quelle_haelt_ziel) {
         for (auto it = bekannt.cbegin(); it != bekannt.cend(); ++it)
             if (!gefundene_pfade.contains(it.key()) && !_unter_einem(it.key(), ungelesen))
-                con.ausfuehren("DELETE FROM files WHERE path=? AND status='einsortiert'", {it.key()});
+                con.wiederholen("DELETE FROM files WHERE path=? AND status='einsortiert'", {it.key()});
         con.commit();
     }
     return gesamt;
