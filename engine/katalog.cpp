@@ -6,7 +6,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "engine/fehler.h"
 #include "engine/konstanten.h"
@@ -138,13 +141,31 @@ void binden(sqlite3* db, sqlite3_stmt* st, int i, const QVariant& v) {
     pruefen(db, rc);
 }
 
+// Connections of this process waiting for the write lock right now.
+std::atomic<int> wartende_schreiber{0};
+
+// Tries again every millisecond for up to 30 s, so that a writer that is
+// let in after a commit (_vortritt_lassen) takes the lock at once.
+constexpr int WARTEN_MS = 30000;
+int warten(void*, int versuche) {
+    if (versuche >= WARTEN_MS) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+void schreibsperre_nehmen(sqlite3* db) {
+    ++wartende_schreiber;
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    --wartende_schreiber;
+    pruefen(db, rc);
+}
+
 // Binds the parameters and, for a writing statement, opens the transaction.
 void alles_binden(sqlite3* db, sqlite3_stmt* st, const QVariantList& werte) {
     if (sqlite3_bind_parameter_count(st) != werte.size())
         throw UngueltigFehler(QStringLiteral("wrong number of parameters for: %1").arg(QString::fromUtf8(sqlite3_sql(st))));
     for (int i = 0; i < werte.size(); ++i) binden(db, st, i + 1, werte[i]);
-    if (!sqlite3_stmt_readonly(st) && sqlite3_get_autocommit(db))
-        pruefen(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+    if (!sqlite3_stmt_readonly(st) && sqlite3_get_autocommit(db)) schreibsperre_nehmen(db);
 }
 
 }  // namespace
@@ -254,7 +275,7 @@ Verbindung::Verbindung(const QString& datei) {
     }
     sqlite3_extended_result_codes(db_, 1);
     try {
-        pruefen(db_, sqlite3_busy_timeout(db_, 30000));
+        pruefen(db_, sqlite3_busy_handler(db_, warten, nullptr));
         pruefen(db_, sqlite3_create_function_v2(db_, "falten", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                                 falten_sql, nullptr, nullptr, nullptr));
     } catch (...) {
@@ -331,7 +352,11 @@ void Verbindung::commit() {
 }
 
 void _schreibsperre(Verbindung& con) {
-    if (!con.in_transaktion()) con.skript("BEGIN IMMEDIATE");
+    if (!con.in_transaktion()) schreibsperre_nehmen(con.roh());
+}
+
+void _vortritt_lassen() {
+    for (int i = 0; i < 50 && wartende_schreiber.load() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void _still_zurueckrollen(Verbindung& con) noexcept {

@@ -159,7 +159,9 @@ ScanErgebnis _scan(const Fortschritt& fortschritt_arg, Abbruch* abbruch_arg, con
             // next one is read: the write lock is never held waiting for a
             // file or a probe.
             _Vorleser vorleser(zu_lesen, STAPEL, abbruch, leser);
-            for (size_t von = 0; von < zu_lesen.size() && !abbruch.gesetzt(); von += STAPEL) {
+            // After a cancel, what was read is still written: a short batch
+            // is the last one.
+            for (size_t von = 0; von < zu_lesen.size(); von += STAPEL) {
                 const std::vector<DatumErgebnis> daten = vorleser.naechster();
                 // A sort run moves a file only under the write lock: what is still
                 // there once the lock is held stays there until the commit.
@@ -174,8 +176,10 @@ ScanErgebnis _scan(const Fortschritt& fortschritt_arg, Abbruch* abbruch_arg, con
                 }
                 if (daten.size() == static_cast<size_t>(STAPEL)) {
                     con.commit();
+                    _vortritt_lassen();  // the next batch is mostly read already
                     fortschritt(lesen, static_cast<qint64>(von + STAPEL), gesamt);
                 }
+                if (daten.size() < std::min<size_t>(STAPEL, zu_lesen.size() - von)) break;
             }
         }
         con.commit();

@@ -90,7 +90,7 @@ qint64 _ziel_lesen(Verbindung& con, const QString& ziel, const Fortschritt& meld
 
     {
         _Vorleser vorleser(zu_lesen, STAPEL, abbruch, leser);  // reads the next batch while one is written
-        for (size_t von = 0; von < zu_lesen.size() && !abbruch.gesetzt(); von += STAPEL) {
+        for (size_t von = 0; von < zu_lesen.size(); von += STAPEL) {  // until a short batch, as in the scan
             const std::vector<DatumErgebnis> daten = vorleser.naechster();
             // Files moved meanwhile (undo, a sort run) would leave rows of nothing.
             _schreibsperre(con);
@@ -103,8 +103,10 @@ qint64 _ziel_lesen(Verbindung& con, const QString& ziel, const Fortschritt& meld
             }
             if (daten.size() == static_cast<size_t>(STAPEL)) {
                 con.commit();
+                _vortritt_lassen();
                 if (melde) melde(phase, static_cast<qint64>(von + STAPEL), gesamt);
             }
+            if (daten.size() < std::min<size_t>(STAPEL, zu_lesen.size() - von)) break;
         }
     }
     con.commit();
