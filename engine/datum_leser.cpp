@@ -19,7 +19,7 @@ struct _Vorleser::Zustand {
     const Abbruch& abbruch;
     const DatumLeser leser;
 
-    std::mutex sperre;
+    mutable std::mutex sperre;
     std::condition_variable weiter;  // readers: more files may be taken
     std::condition_variable gelesen;  // caller: a file is done or the readers stopped
     std::vector<std::optional<DatumErgebnis>> ergebnisse;
@@ -71,6 +71,11 @@ struct _Vorleser::Zustand {
         }
     }
 
+    std::pair<size_t, size_t> stapel_bei(size_t k) const {
+        const size_t von = std::min(k * stapel, dateien.size());
+        return {von, std::min(von + stapel, dateien.size())};
+    }
+
     bool fertig(size_t von, size_t bis) const {
         if (gestoppt && in_arbeit == 0) return true;
         for (size_t i = von; i < bis; ++i)
@@ -111,9 +116,7 @@ _Vorleser::~_Vorleser() { z_->anhalten(); }
 std::vector<DatumErgebnis> _Vorleser::naechster() {
     Zustand& z = *z_;
     std::unique_lock<std::mutex> l(z.sperre);
-    const size_t von = std::min(z.ausgegeben * z.stapel, z.dateien.size());
-    const size_t bis = std::min(von + z.stapel, z.dateien.size());
-    ++z.ausgegeben;
+    const auto [von, bis] = z.stapel_bei(z.ausgegeben++);
     // While the caller writes this batch, the next one is read.
     z.grenze = std::max(z.grenze, std::min(bis + z.stapel, z.dateien.size()));
     z.weiter.notify_all();
@@ -128,6 +131,12 @@ std::vector<DatumErgebnis> _Vorleser::naechster() {
     aus.reserve(bis - von);
     for (size_t i = von; i < bis && z.ergebnisse[i]; ++i) aus.push_back(std::move(*z.ergebnisse[i]));
     return aus;
+}
+
+bool _Vorleser::bereit() const {
+    const std::lock_guard<std::mutex> l(z_->sperre);
+    const auto [von, bis] = z_->stapel_bei(z_->ausgegeben);
+    return z_->fertig(von, bis);
 }
 
 std::vector<DatumErgebnis> _daten_lesen(const std::vector<const MedienDatei*>& stapel, const Abbruch& abbruch,

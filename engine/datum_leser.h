@@ -39,6 +39,8 @@ public:
 
     // The next batch, waiting until it is read or the readers stopped.
     std::vector<DatumErgebnis> naechster();
+    // Whether naechster() would return without waiting.
+    bool bereit() const;
 
 private:
     struct Zustand;

@@ -355,8 +355,10 @@ void _schreibsperre(Verbindung& con) {
     if (!con.in_transaktion()) schreibsperre_nehmen(con.roh());
 }
 
+bool _schreiber_wartet() { return wartende_schreiber.load() > 0; }
+
 void _vortritt_lassen() {
-    for (int i = 0; i < 50 && wartende_schreiber.load() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 50 && _schreiber_wartet(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void _still_zurueckrollen(Verbindung& con) noexcept {

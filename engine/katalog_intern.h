@@ -13,6 +13,8 @@ void _schreibsperre(Verbindung& con);
 // of another connection that waits for the lock go first (for up to 50 ms),
 // as it would otherwise rarely find the lock free and could wait out its time-out.
 void _vortritt_lassen();
+// Whether a connection of this program waits for the write lock right now.
+bool _schreiber_wartet();
 
 // Rolls back what the connection holds open, for the clean-up after a failure
 // that is already on its way: a failing rollback must not replace that error.

@@ -365,6 +365,25 @@ TEST_F(Scan, KeineSchreibsperreWaehrendDieProbeLaeuft) {
     EXPECT_EQ(zeile(q1 + "/a.jpg")->width, 40);
 }
 
+// A reader that fails: the error reaches the caller, and the batches read
+// before the failing file stay written, also those that went into one
+// transaction with others.
+TEST_F(Scan, LeserFehlerBehaeltDieStapelDavor) {
+    quelle(q1);
+    for (int i = 0; i < 300; ++i) datei(q1 + QStringLiteral("/v%1.mp4").arg(i, 3, 10, QChar(u'0')));
+    std::atomic<int> nummer{0};
+    EXPECT_THROW(laufen(nullptr, zaehler([&](const QString&) {
+                            if (++nummer == 130) throw std::runtime_error("kaputt");
+                        })),
+                 std::runtime_error);
+    const qint64 n = anzahl();
+    EXPECT_GE(n, 100);
+    EXPECT_LT(n, 150);
+    EXPECT_EQ(n % 50, 0);
+    EXPECT_FALSE(con.in_transaktion());
+    EXPECT_TRUE(gescannt().isEmpty());
+}
+
 // While the scan writes batch after batch (the next one read meanwhile), a
 // writer of another connection gets the lock after the scan's next commit,
 // not at some later gap or once the scan is done.
