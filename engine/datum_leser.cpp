@@ -139,9 +139,4 @@ bool _Vorleser::bereit() const {
     return z_->fertig(von, bis);
 }
 
-std::vector<DatumErgebnis> _daten_lesen(const std::vector<const MedienDatei*>& stapel, const Abbruch& abbruch,
-                                        const DatumLeser& leser, int threads) {
-    return _Vorleser(stapel, stapel.size(), abbruch, leser, threads).naechster();
-}
-
 }  // namespace zv::index

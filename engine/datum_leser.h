@@ -18,17 +18,13 @@ using DatumLeser = std::function<DatumErgebnis(const QString& pfad, const QStrin
 
 inline constexpr int _LESE_THREADS = 4;
 
-// Reads the batch's dates. The cancel flag is tested before each file; the
-// result holds the dates of the files before the first one left unread, in
-// order. An error of the reader is thrown on after every thread has stopped.
-std::vector<DatumErgebnis> _daten_lesen(const std::vector<const MedienDatei*>& stapel, const Abbruch& abbruch,
-                                        const DatumLeser& leser, int threads = _LESE_THREADS);
-
 // Reads the dates of `dateien` batch by batch on a few threads that stay for
 // the whole run, one batch ahead of the caller: while the caller writes a
-// batch, the next one is read. Each batch comes back as _daten_lesen returns
-// it; a reader's error comes with the batch of its file, so the batches before
-// it are handed out first. `dateien` must outlive the object.
+// batch, the next one is read. The cancel flag is tested before each file; a
+// batch holds the dates of its files before the first one left unread, in
+// order. A reader's error is thrown with the batch of its file, after every
+// thread has stopped, so the batches before it are handed out first.
+// `dateien` must outlive the object.
 class _Vorleser {
 public:
     _Vorleser(const std::vector<const MedienDatei*>& dateien, size_t stapel, const Abbruch& abbruch,
