@@ -3,6 +3,7 @@
 // lock is held; the results come back in the batch's order.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/datum.h"
@@ -17,10 +18,29 @@ using DatumLeser = std::function<DatumErgebnis(const QString& pfad, const QStrin
 
 inline constexpr int _LESE_THREADS = 4;
 
-// Reads the batch's dates. The cancel flag is tested before each file; the
-// result holds the dates of the files before the first one left unread, in
-// order. An error of the reader is thrown on after every thread has stopped.
-std::vector<DatumErgebnis> _daten_lesen(const std::vector<const MedienDatei*>& stapel, const Abbruch& abbruch,
-                                        const DatumLeser& leser, int threads = _LESE_THREADS);
+// Reads the dates of `dateien` batch by batch on a few threads that stay for
+// the whole run, one batch ahead of the caller: while the caller writes a
+// batch, the next one is read. The cancel flag is tested before each file; a
+// batch holds the dates of its files before the first one left unread, in
+// order. A reader's error is thrown with the batch of its file, after every
+// thread has stopped, so the batches before it are handed out first.
+// `dateien` must outlive the object.
+class _Vorleser {
+public:
+    _Vorleser(const std::vector<const MedienDatei*>& dateien, size_t stapel, const Abbruch& abbruch,
+              const DatumLeser& leser, int threads = _LESE_THREADS);
+    ~_Vorleser();  // stops the readers and waits for them
+    _Vorleser(const _Vorleser&) = delete;
+    _Vorleser& operator=(const _Vorleser&) = delete;
+
+    // The next batch, waiting until it is read or the readers stopped.
+    std::vector<DatumErgebnis> naechster();
+    // Whether naechster() would return without waiting.
+    bool bereit() const;
+
+private:
+    struct Zustand;
+    std::unique_ptr<Zustand> z_;
+};
 
 }  // namespace zv::index

@@ -6,7 +6,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "engine/fehler.h"
 #include "engine/konstanten.h"
@@ -140,6 +143,33 @@ void binden(sqlite3* db, sqlite3_stmt* st, int i, const QVariant& v) {
     pruefen(db, rc);
 }
 
+// Connections of this process waiting for the write lock right now.
+std::atomic<int> wartende_schreiber{0};
+
+// Tries again every millisecond for up to 30 s, so that a writer that is
+// let in after a commit (_vortritt_lassen) takes the lock at once.
+constexpr int WARTEN_MS = 30000;
+int warten(void*, int versuche) {
+    if (versuche >= WARTEN_MS) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+void schreibsperre_nehmen(sqlite3* db) {
+    ++wartende_schreiber;
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    --wartende_schreiber;
+    pruefen(db, rc);
+}
+
+// Binds the parameters and, for a writing statement, opens the transaction.
+void alles_binden(sqlite3* db, sqlite3_stmt* st, const QVariantList& werte) {
+    if (sqlite3_bind_parameter_count(st) != werte.size())
+        throw UngueltigFehler(QStringLiteral("wrong number of parameters for: %1").arg(QString::fromUtf8(sqlite3_sql(st))));
+    for (int i = 0; i < werte.size(); ++i) binden(db, st, i + 1, werte[i]);
+    if (!sqlite3_stmt_readonly(st) && sqlite3_get_autocommit(db)) schreibsperre_nehmen(db);
+}
+
 }  // namespace
 
 // ---- Abfrage ----
@@ -148,11 +178,7 @@ Abfrage::Abfrage(sqlite3* db, const char* sql, const QVariantList& werte) : db_(
     pruefen(db_, sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr));
     if (!st_) return;  // only blanks or a comment
     try {
-        if (sqlite3_bind_parameter_count(st_) != werte.size())
-            throw UngueltigFehler(QStringLiteral("wrong number of parameters for: %1").arg(QString::fromUtf8(sql)));
-        for (int i = 0; i < werte.size(); ++i) binden(db_, st_, i + 1, werte[i]);
-        if (!sqlite3_stmt_readonly(st_) && sqlite3_get_autocommit(db_))
-            pruefen(db_, sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+        alles_binden(db_, st_, werte);
     } catch (...) {
         sqlite3_finalize(st_);
         throw;
@@ -251,7 +277,7 @@ Verbindung::Verbindung(const QString& datei) {
     }
     sqlite3_extended_result_codes(db_, 1);
     try {
-        pruefen(db_, sqlite3_busy_timeout(db_, 30000));
+        pruefen(db_, sqlite3_busy_handler(db_, warten, nullptr));
         pruefen(db_, sqlite3_create_function_v2(db_, "falten", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                                 falten_sql, nullptr, nullptr, nullptr));
     } catch (...) {
@@ -260,13 +286,18 @@ Verbindung::Verbindung(const QString& datei) {
     }
 }
 
-Verbindung::Verbindung(Verbindung&& andere) noexcept : db_(andere.db_) { andere.db_ = nullptr; }
+Verbindung::Verbindung(Verbindung&& andere) noexcept : db_(andere.db_), gemerkt_(std::move(andere.gemerkt_)) {
+    andere.db_ = nullptr;
+    andere.gemerkt_.clear();
+}
 
 Verbindung& Verbindung::operator=(Verbindung&& andere) noexcept {
     if (this != &andere) {
         schliessen();
         db_ = andere.db_;
+        gemerkt_ = std::move(andere.gemerkt_);
         andere.db_ = nullptr;
+        andere.gemerkt_.clear();
     }
     return *this;
 }
@@ -274,6 +305,9 @@ Verbindung& Verbindung::operator=(Verbindung&& andere) noexcept {
 Verbindung::~Verbindung() { schliessen(); }
 
 void Verbindung::schliessen() noexcept {
+    // A statement left unfinalized would keep the file open after the close.
+    for (auto& [sql, st] : gemerkt_) sqlite3_finalize(st);
+    gemerkt_.clear();
     // Closing rolls back whatever was not committed.
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -288,6 +322,31 @@ qint64 Verbindung::ausfuehren(const char* sql, const QVariantList& werte) {
     return sqlite3_changes64(db_);
 }
 
+qint64 Verbindung::wiederholen(const char* sql, const QVariantList& werte) {
+    sqlite3_stmt* st = nullptr;
+    for (const auto& [text, s] : gemerkt_)
+        if (text == sql) st = s;
+    if (!st) {
+        pruefen(db_, sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr));
+        if (!st) throw UngueltigFehler(QStringLiteral("no statement in: %1").arg(QString::fromUtf8(sql)));
+        gemerkt_.emplace_back(sql, st);
+    }
+    // Left reset and unbound whatever happens, so the next row starts clean.
+    struct Zuruecksetzen {
+        sqlite3_stmt* st;
+        ~Zuruecksetzen() {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    } zuruecksetzen{st};
+    alles_binden(db_, st, werte);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) fehler(db_);
+    return sqlite3_changes64(db_);
+}
+
 void Verbindung::skript(const char* sql) { pruefen(db_, sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
 
 void Verbindung::commit() {
@@ -295,7 +354,13 @@ void Verbindung::commit() {
 }
 
 void _schreibsperre(Verbindung& con) {
-    if (!con.in_transaktion()) con.skript("BEGIN IMMEDIATE");
+    if (!con.in_transaktion()) schreibsperre_nehmen(con.roh());
+}
+
+bool _schreiber_wartet() { return wartende_schreiber.load() > 0; }
+
+void _vortritt_lassen() {
+    for (int i = 0; i < 50 && _schreiber_wartet(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void _still_zurueckrollen(Verbindung& con) noexcept {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -76,6 +77,10 @@ public:
     Abfrage abfrage(const char* sql, const QVariantList& werte = {});
     // Runs a statement to its end; returns the number of changed rows.
     qint64 ausfuehren(const char* sql, const QVariantList& werte = {});
+    // The same for a statement run once per row of a long run: compiling it
+    // costs more than running it, so it is prepared once and kept until the
+    // connection closes.
+    qint64 wiederholen(const char* sql, const QVariantList& werte);
     // Several statements at once, outside the implicit transaction rule.
     void skript(const char* sql);
 
@@ -88,6 +93,7 @@ public:
 private:
     void schliessen() noexcept;
     sqlite3* db_ = nullptr;
+    std::vector<std::pair<std::string, sqlite3_stmt*>> gemerkt_;  // wiederholen's statements
 };
 
 // Creates the tables and the index that are missing; never alters an existing one.

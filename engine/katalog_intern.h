@@ -9,6 +9,13 @@ namespace zv::index {
 // then the catalogue, so the catalogue write cannot fail for want of it.
 void _schreibsperre(Verbindung& con);
 
+// For a run that writes batch after batch, after each commit: lets a writer
+// of another connection that waits for the lock go first (for up to 50 ms),
+// as it would otherwise rarely find the lock free and could wait out its time-out.
+void _vortritt_lassen();
+// Whether a connection of this program waits for the write lock right now.
+bool _schreiber_wartet();
+
 // Rolls back what the connection holds open, for the clean-up after a failure
 // that is already on its way: a failing rollback must not replace that error.
 void _still_zurueckrollen(Verbindung& con) noexcept;

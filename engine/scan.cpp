@@ -13,6 +13,7 @@
 #include "engine/medien_intern.h"
 #include "engine/quell_bereich.h"
 #include "engine/quellen.h"
+#include "engine/scan_stapel.h"
 #include "engine/zeit_intern.h"
 #include "engine/ziel_lesen.h"
 #include "languages/sprache.h"
@@ -23,7 +24,6 @@ namespace zv::index {
 
 namespace {
 
-constexpr int STAPEL = 50;
 constexpr int FUND_TAKT = 200;
 
 const char* const UPSERT =
@@ -154,29 +154,16 @@ ScanErgebnis _scan(const Fortschritt& fortschritt_arg, Abbruch* abbruch_arg, con
 
         const QString lesen = sprache::t(QStringLiteral("Datum lesen · {pfad}"), {{QStringLiteral("pfad"), q.path}});
         const auto gesamt = static_cast<qint64>(zu_lesen.size());
-        for (size_t von = 0; von < zu_lesen.size() && !abbruch.gesetzt(); von += STAPEL) {
-            const size_t bis = std::min(von + STAPEL, zu_lesen.size());
-            const std::vector<const MedienDatei*> stapel(zu_lesen.begin() + static_cast<std::ptrdiff_t>(von),
-                                                         zu_lesen.begin() + static_cast<std::ptrdiff_t>(bis));
-            // Read first, then write the batch at once: the write lock is never
-            // held while a file is read or a probe runs.
-            const std::vector<DatumErgebnis> daten = _daten_lesen(stapel, abbruch, leser);
-            // A sort run moves a file only under the write lock: what is still
-            // there once the lock is held stays there until the commit.
-            _schreibsperre(con);
-            for (size_t i = 0; i < daten.size(); ++i) {
-                const MedienDatei& m = *stapel[i];
-                const DatumErgebnis& e = daten[i];
-                if (!_noch_da(m)) continue;
-                (war_bekannt[von + i] ? s.geaendert : s.neu) += 1;
-                con.ausfuehren(UPSERT, {q.id, m.pfad, m.size, m.mtime, m.art, datum_text(e.dt), e.quelle, wert(e.breite),
-                                        wert(e.hoehe), wert(e.dauer), im_ziel ? 1 : 0});
-            }
-            if (daten.size() == static_cast<size_t>(STAPEL)) {
-                con.commit();
-                fortschritt(lesen, static_cast<qint64>(von + STAPEL), gesamt);
-            }
-        }
+        // The write lock is never held waiting for a file or a probe.
+        _stapelweise_schreiben(
+            con, zu_lesen, abbruch, leser,
+            [&](size_t i, const DatumErgebnis& e) {
+                const MedienDatei& m = *zu_lesen[i];
+                (war_bekannt[i] ? s.geaendert : s.neu) += 1;
+                con.wiederholen(UPSERT, {q.id, m.pfad, m.size, m.mtime, m.art, datum_text(e.dt), e.quelle,
+                                         wert(e.breite), wert(e.hoehe), wert(e.dauer), im_ziel ? 1 : 0});
+            },
+            [&](qint64 n) { fortschritt(lesen, n, gesamt); });
         con.commit();
         if (abbruch.gesetzt()) continue;
 
@@ -186,7 +173,7 @@ ScanErgebnis _scan(const Fortschritt& fortschritt_arg, Abbruch* abbruch_arg, con
             if (gelaufen.contains(it.key())) continue;
             if (ziel_ausgelassen && pfad::falten(it.key()).startsWith(ziel_praefix)) continue;
             if (_unter_einem(it.key(), ungelesen)) continue;
-            con.ausfuehren("DELETE FROM files WHERE path=?", {it.key()});
+            con.wiederholen("DELETE FROM files WHERE path=?", {it.key()});
             ++weg;
         }
         con.commit();

@@ -9,14 +9,13 @@
 #include "engine/medien_intern.h"
 #include "engine/quell_bereich.h"
 #include "engine/quellen.h"
+#include "engine/scan_stapel.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
 
 namespace zv::index {
 
 namespace {
-
-constexpr int STAPEL = 50;
 
 const char* const UPSERT =
     "INSERT INTO files(source_id, path, size, mtime, kind, taken_at, date_source, width, height, duration, status) "
@@ -88,30 +87,23 @@ qint64 _ziel_lesen(Verbindung& con, const QString& ziel, const Fortschritt& meld
     }
     const auto gesamt = static_cast<qint64>(zu_lesen.size());
 
-    for (size_t von = 0; von < zu_lesen.size() && !abbruch.gesetzt(); von += STAPEL) {
-        const std::vector<const MedienDatei*> stapel(zu_lesen.begin() + static_cast<std::ptrdiff_t>(von),
-                                                     zu_lesen.begin() + static_cast<std::ptrdiff_t>(std::min(von + STAPEL, zu_lesen.size())));
-        const std::vector<DatumErgebnis> daten = _daten_lesen(stapel, abbruch, leser);
-        // Files moved meanwhile (undo, a sort run) would leave rows of nothing.
-        _schreibsperre(con);
-        for (size_t i = 0; i < daten.size(); ++i) {
-            const MedienDatei& m = *stapel[i];
-            const DatumErgebnis& e = daten[i];
-            if (!_noch_da(m)) continue;
-            con.ausfuehren(UPSERT, {m.pfad, m.size, m.mtime, m.art, datum_text(e.dt), e.quelle, wert(e.breite),
-                                    wert(e.hoehe), wert(e.dauer)});
-        }
-        if (daten.size() == static_cast<size_t>(STAPEL)) {
-            con.commit();
-            if (melde) melde(phase, static_cast<qint64>(von + STAPEL), gesamt);
-        }
-    }
-    con.commit();
+    // Files moved meanwhile (undo, a sort run) would leave rows of nothing: only
+    // those still there are written.
+    _stapelweise_schreiben(
+        con, zu_lesen, abbruch, leser,
+        [&](size_t i, const DatumErgebnis& e) {
+            const MedienDatei& m = *zu_lesen[i];
+            con.wiederholen(UPSERT, {m.pfad, m.size, m.mtime, m.art, datum_text(e.dt), e.quelle, wert(e.breite),
+                                     wert(e.hoehe), wert(e.dauer)});
+        },
+        [&](qint64 n) {
+            if (melde) melde(phase, n, gesamt);
+        });
 
     if (!abbruch.gesetzt() && !quelle_haelt_ziel) {
         for (auto it = bekannt.cbegin(); it != bekannt.cend(); ++it)
             if (!gefundene_pfade.contains(it.key()) && !_unter_einem(it.key(), ungelesen))
-                con.ausfuehren("DELETE FROM files WHERE path=? AND status='einsortiert'", {it.key()});
+                con.wiederholen("DELETE FROM files WHERE path=? AND status='einsortiert'", {it.key()});
         con.commit();
     }
     return gesamt;

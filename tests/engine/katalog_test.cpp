@@ -168,6 +168,38 @@ TEST_F(Katalog, ZweiterSchreiberWartetAufDenErsten) {
     EXPECT_EQ(a.ganz("n"), 2);
 }
 
+// Descriptors of this process open on the catalogue file.
+int offene_kataloge() {
+    const QString ziel = QFileInfo(index::DB_PFAD).canonicalFilePath();
+    int n = 0;
+    for (const QFileInfo& f : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        if (f.symLinkTarget() == ziel) ++n;
+    return n;
+}
+
+// A statement kept for the rows of a long run: each row binds afresh, a failed
+// row leaves it usable, and closing the connection (also after a move) closes
+// the file.
+TEST_F(Katalog, WiederholteAnweisungBleibtBisZumSchliessen) {
+    const char* const sql = "INSERT INTO settings (key, value) VALUES (?, ?)";
+    {
+        index::Verbindung con = index::connect();
+        ASSERT_EQ(offene_kataloge(), 1);
+        EXPECT_EQ(con.wiederholen(sql, {QStringLiteral("a"), QStringLiteral("1")}), 1);
+        EXPECT_EQ(con.wiederholen(sql, {QStringLiteral("b"), QVariant()}), 1);
+        EXPECT_THROW(con.wiederholen(sql, {QStringLiteral("a"), QStringLiteral("2")}), KatalogFehler);
+        EXPECT_THROW(con.wiederholen(sql, {QStringLiteral("x")}), UngueltigFehler);
+        index::Verbindung weiter = std::move(con);
+        EXPECT_EQ(weiter.wiederholen(sql, {QStringLiteral("c"), QStringLiteral("3")}), 1);
+        weiter.commit();
+        QStringList zeilen;
+        index::Abfrage a = weiter.abfrage("SELECT key, value FROM settings ORDER BY key");
+        while (a.naechste()) zeilen << a.text("key") + u'=' + a.opt_text("value").value_or(QStringLiteral("NULL"));
+        EXPECT_EQ(zeilen, (QStringList{"a=1", "b=NULL", "c=3"}));
+    }
+    EXPECT_EQ(offene_kataloge(), 0);
+}
+
 TEST_F(Katalog, FehlerKommenAlsKatalogFehler) {
     index::Verbindung con = index::connect();
     con.ausfuehren("INSERT INTO sources (path) VALUES ('/a')");

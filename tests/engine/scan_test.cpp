@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include <fcntl.h>
@@ -362,6 +363,57 @@ TEST_F(Scan, KeineSchreibsperreWaehrendDieProbeLaeuft) {
     EXPECT_FALSE(QFile::exists(laeuft));
     EXPECT_EQ(std::tuple(s.neu, s.geaendert, s.entfernt), std::tuple(0, 0, 0));
     EXPECT_EQ(zeile(q1 + "/a.jpg")->width, 40);
+}
+
+// A reader that fails: the error reaches the caller, and the batches read
+// before the failing file stay written, also those that went into one
+// transaction with others.
+TEST_F(Scan, LeserFehlerBehaeltDieStapelDavor) {
+    quelle(q1);
+    for (int i = 0; i < 300; ++i) datei(q1 + QStringLiteral("/v%1.mp4").arg(i, 3, 10, QChar(u'0')));
+    std::atomic<int> nummer{0};
+    EXPECT_THROW(laufen(nullptr, zaehler([&](const QString&) {
+                            if (++nummer == 130) throw std::runtime_error("kaputt");
+                        })),
+                 std::runtime_error);
+    const qint64 n = anzahl();
+    EXPECT_GE(n, 100);
+    EXPECT_LT(n, 150);
+    EXPECT_EQ(n % 50, 0);
+    EXPECT_FALSE(con.in_transaktion());
+    EXPECT_TRUE(gescannt().isEmpty());
+}
+
+// While the scan writes batch after batch (the next one read meanwhile), a
+// writer of another connection gets the lock after the scan's next commit,
+// not at some later gap or once the scan is done.
+TEST_F(Scan, AndererSchreiberKommtNachDemNaechstenStapelDran) {
+    quelle(q1);
+    constexpr int N = 1000;
+    for (int i = 0; i < N; ++i) datei(q1 + QStringLiteral("/v%1.mp4").arg(i));
+    std::thread anderer;
+    std::once_flag einmal;
+    std::atomic<bool> bereit{false};
+    std::atomic<qint64> gesehen{-1};
+    // Starts while the second batch is read, when the first one is written or about to be.
+    const index::ScanErgebnis s = laufen(nullptr, zaehler([&](const QString&) {
+                                             if (gelesen < 60) return;
+                                             std::call_once(einmal, [&] {
+                                                 anderer = std::thread([&] {
+                                                     index::Verbindung andere = index::connect();
+                                                     bereit = true;
+                                                     index::einstellung_setzen(andere, QStringLiteral("tour_gesehen"), true);
+                                                     index::Abfrage a = andere.abfrage("SELECT COUNT(*) AS n FROM files");
+                                                     if (a.naechste()) gesehen = a.ganz("n");
+                                                 });
+                                                 while (!bereit) QThread::msleep(1);
+                                             });
+                                         }));
+    anderer.join();
+    EXPECT_EQ(s.neu, N);
+    EXPECT_GE(gesehen, 0);
+    EXPECT_LE(gesehen, 100);
+    EXPECT_EQ(anzahl(), N);
 }
 
 // A sort run or an undo that moves files while dates are read: no row is
