@@ -18,7 +18,9 @@
 namespace zv::app {
 
 ZielAnschluss Hauptfenster::_ziel_anschluss() {
-    ZielAnschluss a{this, &con};
+    ZielAnschluss a;
+    a.fenster = this;
+    a.con = &con;
     a.einsortieren = [this](const QString& p) {
         if (_aendern_erlaubt()) _einsortieren(p);
     };
