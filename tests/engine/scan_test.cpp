@@ -15,6 +15,7 @@
 #include "engine/datum.h"
 #include "engine/einstellungen.h"
 #include "engine/katalog.h"
+#include "engine/katalog_intern.h"
 #include "engine/quellen.h"
 #include "engine/scan_intern.h"
 #include "engine/zeit_intern.h"
@@ -407,6 +408,10 @@ TEST_F(Scan, AndererSchreiberKommtNachDemNaechstenStapelDran) {
                                                      if (a.naechste()) gesehen = a.ganz("n");
                                                  });
                                                  while (!bereit) QThread::msleep(1);
+                                                 // Reading goes on only once the other writer waits for the
+                                                 // lock (or is through), so a slow start of its thread
+                                                 // cannot pass for a scan that never lets it in.
+                                                 while (!index::_schreiber_wartet() && gesehen < 0) QThread::msleep(1);
                                              });
                                          }));
     anderer.join();
