@@ -240,6 +240,53 @@ std::vector<std::pair<quint64, qsizetype>> nach_wert(const std::vector<quint64>&
     return a;
 }
 
+// The group of one bucket (positions ascending, `weit` the largest distance
+// linked into it, -1: none); nothing when all its paths lead to one file.
+std::optional<Gruppe> gruppe_bilden(const QList<Datei>& zeilen, const int* fach, int m, int weit) {
+    // Paths of one file (a hard link, a folder reached twice) are no group
+    // of copies: each is the file itself.
+    std::vector<std::optional<platform::DateiIdentitaet>> ich;
+    ich.reserve(static_cast<std::size_t>(m));
+    for (int k = 0; k < m; ++k) ich.push_back(platform::datei_identitaet(zeilen[fach[k]].path));
+    if (ich.front() && std::all_of(ich.begin(), ich.end(), [&](const auto& x) { return x == ich.front(); }))
+        return std::nullopt;
+    Gruppe g;
+    const QString erste_sha = zeilen[fach[0]].sha256.value_or(QString());
+    g.exakt = nutzbar(erste_sha) && std::all_of(fach, fach + m, [&](int i) {
+                  return zeilen[i].sha256.value_or(QString()) == erste_sha;
+              });
+
+    std::vector<Rang> schluessel;
+    schluessel.reserve(static_cast<std::size_t>(m));
+    for (int k = 0; k < m; ++k) schluessel.push_back(_rang(zeilen[fach[k]], g.exakt));
+    std::vector<std::size_t> folge(static_cast<std::size_t>(m));
+    std::iota(folge.begin(), folge.end(), 0);
+    std::stable_sort(folge.begin(), folge.end(),
+                     [&](std::size_t a, std::size_t b) { return schluessel[a] < schluessel[b]; });
+
+    // Per digest the files kept so far. A path of a kept file is kept as
+    // well: deleting it as a copy could delete the kept file with it.
+    QHash<QString, std::vector<platform::DateiIdentitaet>> behalten;
+    g.dateien.reserve(m);
+    for (const std::size_t k : folge) {
+        GruppenDatei d;
+        static_cast<Datei&>(d) = zeilen[fach[k]];
+        if (nutzbar(d.sha256)) {
+            const auto gesehen = behalten.find(*d.sha256);
+            const bool selbst_behalten = gesehen != behalten.end() && ich[k] &&
+                                         std::find(gesehen->begin(), gesehen->end(), *ich[k]) != gesehen->end();
+            d.kopie = gesehen != behalten.end() && !selbst_behalten;
+            if (!d.kopie) {
+                auto& liste = behalten[*d.sha256];
+                if (ich[k]) liste.push_back(*ich[k]);
+            }
+        }
+        g.dateien.append(std::move(d));
+    }
+    g.abstand = g.exakt ? 0 : std::max(0, weit);
+    return g;
+}
+
 }  // namespace
 
 std::optional<quint64> _hash_wert(const QString& text) {
@@ -304,97 +351,82 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
     if (art == ART_BILD && max_abstand > 0) {
         // A stored hash that is no hash counts like a failed one: the row
         // still groups by its checksum, and one bad row blocks no group.
+        std::vector<quint64> gelesen(static_cast<std::size_t>(n));
+        std::vector<char> gueltig(static_cast<std::size_t>(n), 0);
+        const int n_stuecke = std::clamp(n / 8192, 1, 64);
+        verteilt(n_stuecke, [&](int t) {
+            for (int i = static_cast<int>(qint64(n) * t / n_stuecke); i < qint64(n) * (t + 1) / n_stuecke; ++i)
+                if (nutzbar(zeilen[i].phash))
+                    if (const std::optional<quint64> h = _hash_wert(*zeilen[i].phash)) {
+                        gelesen[i] = *h;
+                        gueltig[i] = 1;
+                    }
+        });
         std::vector<int> mit;
         std::vector<quint64> hashes;
         for (int i = 0; i < n; ++i)
-            if (nutzbar(zeilen[i].phash))
-                if (const std::optional<quint64> h = _hash_wert(*zeilen[i].phash)) {
-                    mit.push_back(i);
-                    hashes.push_back(*h);
-                }
+            if (gueltig[i]) {
+                mit.push_back(i);
+                hashes.push_back(gelesen[i]);
+            }
         if (mit.size() > 1)
             _aehnliche_paare(hashes, max_abstand, [&](qsizetype a, qsizetype b, int d) {
                 mengen.verbinden(mit[static_cast<std::size_t>(a)], mit[static_cast<std::size_t>(b)], d);
             });
     }
 
-    // Buckets in the order of their smallest positions, positions ascending.
+    // Buckets in the order of their smallest positions, positions ascending,
+    // laid out one after the other: bucket f holds glieder[anfang[f] .. anfang[f+1]).
     std::vector<int> wurzel(static_cast<std::size_t>(n)), anzahl(static_cast<std::size_t>(n), 0);
     for (int i = 0; i < n; ++i) ++anzahl[wurzel[i] = mengen.wurzel(i)];
-    std::vector<int> fach_von(static_cast<std::size_t>(n), -1);
-    std::vector<std::vector<int>> faecher;
+    std::vector<int> fach_von(static_cast<std::size_t>(n), -1), anfang{0};
     for (int i = 0; i < n; ++i) {
         const int w = wurzel[i];
-        if (anzahl[w] < 2) continue;
-        if (fach_von[w] < 0) {
-            fach_von[w] = static_cast<int>(faecher.size());
-            faecher.emplace_back();
-        }
-        faecher[fach_von[w]].push_back(i);
+        if (anzahl[w] < 2 || fach_von[w] >= 0) continue;
+        fach_von[w] = static_cast<int>(anfang.size()) - 1;
+        anfang.push_back(anfang.back() + anzahl[w]);
+    }
+    const int n_faecher = static_cast<int>(anfang.size()) - 1;
+    std::vector<int> glieder(static_cast<std::size_t>(anfang.back()));
+    {
+        std::vector<int> frei(anfang.begin(), anfang.end() - 1);
+        for (int i = 0; i < n; ++i)
+            if (const int f = fach_von[wurzel[i]]; f >= 0) glieder[frei[f]++] = i;
     }
 
-    QList<Gruppe> ergebnis;
-    ergebnis.reserve(static_cast<qsizetype>(faecher.size()));
-    for (const std::vector<int>& fach : faecher) {
-        // Paths of one file (a hard link, a folder reached twice) are no group
-        // of copies: each is the file itself.
-        std::vector<std::optional<platform::DateiIdentitaet>> ich;
-        ich.reserve(fach.size());
-        for (const int i : fach) ich.push_back(platform::datei_identitaet(zeilen[i].path));
-        if (ich.front() && std::all_of(ich.begin(), ich.end(), [&](const auto& x) { return x == ich.front(); }))
-            continue;
-        Gruppe g;
-        const QString erste_sha = zeilen[fach.front()].sha256.value_or(QString());
-        g.exakt = nutzbar(erste_sha) && std::all_of(fach.begin(), fach.end(), [&](int i) {
-                      return zeilen[i].sha256.value_or(QString()) == erste_sha;
-                  });
-
-        std::vector<Rang> schluessel;
-        schluessel.reserve(fach.size());
-        for (const int i : fach) schluessel.push_back(_rang(zeilen[i], g.exakt));
-        std::vector<std::size_t> folge(fach.size());
-        std::iota(folge.begin(), folge.end(), 0);
-        std::stable_sort(folge.begin(), folge.end(),
-                         [&](std::size_t a, std::size_t b) { return schluessel[a] < schluessel[b]; });
-
-        // Per digest the files kept so far. A path of a kept file is kept as
-        // well: deleting it as a copy could delete the kept file with it.
-        QHash<QString, std::vector<platform::DateiIdentitaet>> behalten;
-        for (const std::size_t k : folge) {
-            GruppenDatei d;
-            static_cast<Datei&>(d) = zeilen[fach[k]];
-            if (nutzbar(d.sha256)) {
-                const auto gesehen = behalten.find(*d.sha256);
-                const bool selbst_behalten = gesehen != behalten.end() && ich[k] &&
-                                             std::find(gesehen->begin(), gesehen->end(), *ich[k]) != gesehen->end();
-                d.kopie = gesehen != behalten.end() && !selbst_behalten;
-                if (!d.kopie) {
-                    auto& liste = behalten[*d.sha256];
-                    if (ich[k]) liste.push_back(*ich[k]);
-                }
-            }
-            g.dateien.append(std::move(d));
-        }
-        g.abstand = g.exakt ? 0 : std::max(0, mengen.weit(wurzel[fach.front()]));
-        ergebnis.append(std::move(g));
+    // Each bucket becomes its group on its own, so runs of buckets with about
+    // the same number of files go to several threads.
+    std::vector<std::optional<Gruppe>> fertig(static_cast<std::size_t>(n_faecher));
+    std::vector<qint64> freie(static_cast<std::size_t>(n_faecher), 0);
+    const int n_laeufe = std::min(n_faecher, 256);
+    std::vector<int> lauf_von{0};
+    for (int t = 1; t < n_laeufe; ++t) {
+        const auto it = std::lower_bound(anfang.begin(), anfang.end() - 1,
+                                         static_cast<int>(qint64(anfang.back()) * t / n_laeufe));
+        lauf_von.push_back(std::max(lauf_von.back(), static_cast<int>(it - anfang.begin())));
     }
+    lauf_von.push_back(n_faecher);
+    verteilt(n_laeufe, [&](int t) {
+        for (int f = lauf_von[t]; f < lauf_von[t + 1]; ++f) {
+            const int* const fach = glieder.data() + anfang[f];
+            const int m = anfang[f + 1] - anfang[f];
+            fertig[f] = gruppe_bilden(zeilen, fach, m, mengen.weit(wurzel[fach[0]]));
+            if (fertig[f])
+                for (qsizetype k = 1; k < fertig[f]->dateien.size(); ++k) freie[f] += fertig[f]->dateien[k].size;
+        }
+    });
 
-    auto frei = [](const Gruppe& g) {
-        qint64 summe = 0;
-        for (qsizetype i = 1; i < g.dateien.size(); ++i) summe += g.dateien[i].size;
-        return summe;
-    };
-    std::vector<qint64> freie(static_cast<std::size_t>(ergebnis.size()));
-    for (qsizetype i = 0; i < ergebnis.size(); ++i) freie[i] = frei(ergebnis[i]);
-    std::vector<qsizetype> folge(static_cast<std::size_t>(ergebnis.size()));
-    std::iota(folge.begin(), folge.end(), 0);
-    std::stable_sort(folge.begin(), folge.end(), [&](qsizetype a, qsizetype b) {
-        if (ergebnis[a].exakt != ergebnis[b].exakt) return ergebnis[a].exakt;
+    std::vector<int> folge;
+    folge.reserve(static_cast<std::size_t>(n_faecher));
+    for (int f = 0; f < n_faecher; ++f)
+        if (fertig[f]) folge.push_back(f);
+    std::stable_sort(folge.begin(), folge.end(), [&](int a, int b) {
+        if (fertig[a]->exakt != fertig[b]->exakt) return fertig[a]->exakt;
         return freie[a] > freie[b];
     });
     QList<Gruppe> geordnet;
-    geordnet.reserve(ergebnis.size());
-    for (const qsizetype i : folge) geordnet.append(std::move(ergebnis[i]));
+    geordnet.reserve(static_cast<qsizetype>(folge.size()));
+    for (const int f : folge) geordnet.append(std::move(*fertig[f]));
     return geordnet;
 }
 
