@@ -9,10 +9,12 @@
 #include <bit>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <numeric>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "crashlog/absturz.h"
 #include "engine/fehler.h"
@@ -112,6 +114,48 @@ void melden(const std::vector<std::vector<Paar>>& teile, const Melden& paar) {
         for (const Paar& p : teil) paar(p.a, p.b, p.abstand);
 }
 
+// Cuts the buckets bounded by `anfang` (ascending, the last bound the total)
+// into n runs of whole buckets holding about the same number of items: run t
+// is the buckets von[t] … von[t+1]-1.
+std::vector<int> laeufe(const std::vector<int>& anfang, int n) {
+    std::vector<int> von{0};
+    for (int t = 1; t < n; ++t) {
+        const auto it =
+            std::lower_bound(anfang.begin(), anfang.end() - 1, static_cast<int>(qint64(anfang.back()) * t / n));
+        von.push_back(std::max(von.back(), static_cast<int>(it - anfang.begin())));
+    }
+    von.push_back(static_cast<int>(anfang.size()) - 1);
+    return von;
+}
+
+// Stable counting sort of the positions 0 … n-1 by a 16-bit key, on a few
+// threads: each run of positions is counted and placed on its own, into its
+// share of every bucket, so the places are those of one pass in order.
+// legen(i, stelle) puts position i at its place; returns the 65,537 bucket bounds.
+template <class Schluessel, class Legen>
+std::vector<int> faechern(int n, const Schluessel& schluessel, const Legen& legen) {
+    constexpr int K = 0x10000;
+    const int n_stuecke = std::clamp(n / 65536, 1, 8);
+    const auto von = [&](int t) { return static_cast<int>(qint64(n) * t / n_stuecke); };
+    std::vector<std::vector<int>> frei(static_cast<std::size_t>(n_stuecke), std::vector<int>(K, 0));
+    verteilt(n_stuecke, [&](int t) {
+        int* const z = frei[static_cast<std::size_t>(t)].data();
+        for (int i = von(t); i < von(t + 1); ++i) ++z[schluessel(i)];
+    });
+    std::vector<int> anfang(K + 1);
+    int stelle = 0;
+    for (int v = 0; v < K; ++v) {
+        anfang[v] = stelle;
+        for (std::vector<int>& z : frei) stelle += std::exchange(z[v], stelle);
+    }
+    anfang[K] = stelle;
+    verteilt(n_stuecke, [&](int t) {
+        int* const z = frei[static_cast<std::size_t>(t)].data();
+        for (int i = von(t); i < von(t + 1); ++i) legen(i, z[schluessel(i)]++);
+    });
+    return anfang;
+}
+
 void alle_paare(const std::vector<quint64>& werte, const std::vector<qsizetype>& erste, int max_abstand,
                 const Melden& paar) {
     // Rows of a, cut so that each part holds about the same number of comparisons.
@@ -152,42 +196,34 @@ void block_suche(const std::vector<quint64>& werte, const std::vector<qsizetype>
 
     const int u = static_cast<int>(werte.size());
     struct Faecher {
-        std::vector<int> anfang, nummer;
-        std::vector<quint64> wert;
-        std::vector<unsigned> von;  // first bucket of each run
+        std::vector<int> anfang;
+        std::unique_ptr<int[]> nummer;  // left uninitialised: every place is written once
+        std::unique_ptr<quint64[]> wert;
+        std::vector<int> von;  // first bucket of each run
     };
     std::array<Faecher, 4> faecher;
     // Runs of buckets holding about the same number of hashes.
     const int n_teile = std::clamp(u / 64, 1, 256);
-    verteilt(4, [&](int k) {
+    for (int k = 0; k < 4; ++k) {
         Faecher& f = faecher[static_cast<std::size_t>(k)];
-        f.anfang.assign(65537, 0);
-        for (int i = 0; i < u; ++i) ++f.anfang[block(werte[i], k) + 1];
-        std::partial_sum(f.anfang.begin(), f.anfang.end(), f.anfang.begin());
-        std::vector<int> frei(f.anfang.begin(), f.anfang.end() - 1);
-        f.nummer.resize(static_cast<std::size_t>(u));
-        f.wert.resize(static_cast<std::size_t>(u));
-        for (int i = 0; i < u; ++i) {
-            const int stelle = frei[block(werte[i], k)]++;
-            f.nummer[stelle] = i;
-            f.wert[stelle] = werte[i];
-        }
-        f.von = {0};
-        for (int t = 1; t < n_teile; ++t) {
-            const auto it =
-                std::lower_bound(f.anfang.begin(), f.anfang.end() - 1, static_cast<int>(qint64(u) * t / n_teile));
-            f.von.push_back(std::max(f.von.back(), static_cast<unsigned>(it - f.anfang.begin())));
-        }
-        f.von.push_back(0x10000u);
-    });
+        f.nummer.reset(new int[static_cast<std::size_t>(u)]);
+        f.wert.reset(new quint64[static_cast<std::size_t>(u)]);
+        f.anfang = faechern(
+            u, [&](int i) { return block(werte[i], k); },
+            [&](int i, int stelle) {
+                f.nummer[stelle] = i;
+                f.wert[stelle] = werte[i];
+            });
+        f.von = laeufe(f.anfang, n_teile);
+    }
 
     std::vector<std::vector<Paar>> teile(static_cast<std::size_t>(4 * n_teile));
     verteilt(4 * n_teile, [&](int aufgabe) {
         const int k = aufgabe / n_teile, t = aufgabe % n_teile;
         const Faecher& f = faecher[static_cast<std::size_t>(k)];
         const int* const anfang = f.anfang.data();
-        const int* const nummer = f.nummer.data();
-        const quint64* const wert = f.wert.data();
+        const int* const nummer = f.nummer.get();
+        const quint64* const wert = f.wert.get();
         const int grenze = max_abstand;
         std::vector<Paar>& aus = teile[static_cast<std::size_t>(aufgabe)];
         // Rare: a pair within the threshold. Taken only in the first block where it is close enough.
@@ -202,7 +238,7 @@ void block_suche(const std::vector<quint64>& werte, const std::vector<qsizetype>
             for (int q = q0; q < q1; ++q)
                 if (const quint64 z = x ^ wert[q]; std::popcount(z) <= grenze) treffer(p, q, z);
         };
-        for (unsigned v = f.von[t]; v < f.von[t + 1]; ++v) {
+        for (unsigned v = f.von[t]; v < static_cast<unsigned>(f.von[t + 1]); ++v) {
             const int a0 = anfang[v], a1 = anfang[v + 1];
             if (a0 == a1) continue;
             for (int p = a0; p < a1; ++p) vergleichen(p, p + 1, a1);
@@ -216,28 +252,52 @@ void block_suche(const std::vector<quint64>& werte, const std::vector<qsizetype>
     melden(teile, paar);
 }
 
-// (hash, position) ascending by hash, then position: parts sorted on several
-// threads, then merged pairwise.
-std::vector<std::pair<quint64, qsizetype>> nach_wert(const std::vector<quint64>& hashes) {
-    using Eintrag = std::pair<quint64, qsizetype>;
-    const std::size_t n = hashes.size();
-    std::vector<Eintrag> a(n);
-    for (std::size_t i = 0; i < n; ++i) a[i] = {hashes[i], static_cast<qsizetype>(i)};
-    const int n_teile = static_cast<int>(std::clamp<std::size_t>(n / 16384, 1, 8));
-    std::vector<std::size_t> grenze;
-    for (int t = 0; t <= n_teile; ++t) grenze.push_back(n * static_cast<std::size_t>(t) / static_cast<std::size_t>(n_teile));
-    verteilt(n_teile, [&](int t) { std::sort(a.begin() + grenze[t], a.begin() + grenze[t + 1]); });
-    std::vector<Eintrag> b(n);
-    for (int breite = 1; breite < n_teile; breite *= 2) {
-        const auto stelle = [&](int t) { return grenze[std::min(t, n_teile)]; };
-        verteilt((n_teile + 2 * breite - 1) / (2 * breite), [&](int i) {
-            const std::size_t lo = stelle(2 * i * breite), mitte = stelle((2 * i + 1) * breite),
-                              hi = stelle((2 * i + 2) * breite);
-            std::merge(a.begin() + lo, a.begin() + mitte, a.begin() + mitte, a.begin() + hi, b.begin() + lo);
-        });
-        a.swap(b);
-    }
-    return a;
+// Equal hashes collapse onto their first position: `werte` the distinct
+// values ascending, `erste` the first position of each, and each repeat
+// reported with that position, in the order of (value, position). The
+// entries are bucketed by their top 16 bits, and runs of buckets are sorted
+// and collapsed on several threads.
+void verdichten(const std::vector<quint64>& hashes, std::vector<quint64>& werte, std::vector<qsizetype>& erste,
+                const Melden& paar) {
+    struct Eintrag {
+        quint64 wert;
+        qsizetype stelle;
+        bool operator<(const Eintrag& b) const { return wert != b.wert ? wert < b.wert : stelle < b.stelle; }
+    };
+    const int n = static_cast<int>(hashes.size());
+    const std::unique_ptr<Eintrag[]> a(new Eintrag[static_cast<std::size_t>(n)]);
+    const std::vector<int> anfang = faechern(
+        n, [&](int i) { return static_cast<unsigned>(hashes[i] >> 48); },
+        [&](int i, int stelle) { a[stelle] = {hashes[i], i}; });
+    const std::vector<int> von = laeufe(anfang, std::clamp(n / 16384, 1, 64));
+    const int n_laeufe = static_cast<int>(von.size()) - 1;
+    // Each run keeps its distinct entries at its front, up to bis[t].
+    std::vector<int> bis(static_cast<std::size_t>(n_laeufe));
+    std::vector<std::vector<std::pair<qsizetype, qsizetype>>> wiederholt(static_cast<std::size_t>(n_laeufe));
+    verteilt(n_laeufe, [&](int t) {
+        const int lo = anfang[von[t]], hi = anfang[von[t + 1]];
+        for (int v = von[t]; v < von[t + 1]; ++v) std::sort(a.get() + anfang[v], a.get() + anfang[v + 1]);
+        int k = lo;
+        for (int j = lo; j < hi; ++j) {
+            if (k > lo && a[k - 1].wert == a[j].wert)
+                wiederholt[t].emplace_back(a[k - 1].stelle, a[j].stelle);
+            else
+                a[k++] = a[j];
+        }
+        bis[t] = k;
+    });
+    for (const auto& teil : wiederholt)
+        for (const auto& [erst, dann] : teil) paar(erst, dann, 0);
+    std::vector<std::size_t> ab{0};
+    for (int t = 0; t < n_laeufe; ++t) ab.push_back(ab.back() + static_cast<std::size_t>(bis[t] - anfang[von[t]]));
+    werte.resize(ab.back());
+    erste.resize(ab.back());
+    verteilt(n_laeufe, [&](int t) {
+        for (int j = anfang[von[t]], k = static_cast<int>(ab[t]); j < bis[t]; ++j, ++k) {
+            werte[k] = a[j].wert;
+            erste[k] = a[j].stelle;
+        }
+    });
 }
 
 // The group of one bucket (positions ascending, `weit` the largest distance
@@ -312,19 +372,9 @@ void _aehnliche_paare(const std::vector<quint64>& hashes, int max_abstand, const
     if (max_abstand <= 0 || hashes.size() < 2) return;
     max_abstand = std::min(max_abstand, 64);
 
-    // Equal hashes collapse onto their first position.
     std::vector<quint64> werte;
     std::vector<qsizetype> erste;
-    werte.reserve(hashes.size());
-    erste.reserve(hashes.size());
-    for (const auto& [h, p] : nach_wert(hashes)) {
-        if (!werte.empty() && werte.back() == h) {
-            paar(erste.back(), p, 0);
-            continue;
-        }
-        werte.push_back(h);
-        erste.push_back(p);
-    }
+    verdichten(hashes, werte, erste, paar);
     if (werte.size() < 2) return;
     // From 16 bits on a block may differ in 4 bits or more, and the pairs found
     // grow with the square of the collection anyway.
@@ -338,37 +388,50 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
     const int n = static_cast<int>(zeilen.size());
     Mengen mengen(n);
 
-    QHash<QString, int> nach_sha;
-    for (int i = 0; i < n; ++i) {
-        if (!nutzbar(zeilen[i].sha256)) continue;
-        const auto it = nach_sha.constFind(*zeilen[i].sha256);
-        if (it == nach_sha.constEnd())
-            nach_sha.insert(*zeilen[i].sha256, i);
-        else
-            mengen.verbinden(it.value(), i);
-    }
+    // The rows with a usable checksum and those with a readable hash, found
+    // on a few threads in runs of rows and joined in row order. A stored hash
+    // that is no hash counts like a failed one: the row still groups by its
+    // checksum, and one bad row blocks no group.
+    const bool aehnlich = art == ART_BILD && max_abstand > 0;
+    struct Lauf {
+        std::vector<int> mit_sha, mit_hash;
+        std::vector<quint64> hashes;
+    };
+    const int n_stuecke = std::clamp(n / 8192, 1, 64);
+    std::vector<Lauf> stuecke(static_cast<std::size_t>(n_stuecke));
+    verteilt(n_stuecke, [&](int t) {
+        Lauf& l = stuecke[static_cast<std::size_t>(t)];
+        for (int i = static_cast<int>(qint64(n) * t / n_stuecke); i < qint64(n) * (t + 1) / n_stuecke; ++i) {
+            if (nutzbar(zeilen[i].sha256)) l.mit_sha.push_back(i);
+            if (aehnlich && nutzbar(zeilen[i].phash))
+                if (const std::optional<quint64> h = _hash_wert(*zeilen[i].phash)) {
+                    l.mit_hash.push_back(i);
+                    l.hashes.push_back(*h);
+                }
+        }
+    });
 
-    if (art == ART_BILD && max_abstand > 0) {
-        // A stored hash that is no hash counts like a failed one: the row
-        // still groups by its checksum, and one bad row blocks no group.
-        std::vector<quint64> gelesen(static_cast<std::size_t>(n));
-        std::vector<char> gueltig(static_cast<std::size_t>(n), 0);
-        const int n_stuecke = std::clamp(n / 8192, 1, 64);
-        verteilt(n_stuecke, [&](int t) {
-            for (int i = static_cast<int>(qint64(n) * t / n_stuecke); i < qint64(n) * (t + 1) / n_stuecke; ++i)
-                if (nutzbar(zeilen[i].phash))
-                    if (const std::optional<quint64> h = _hash_wert(*zeilen[i].phash)) {
-                        gelesen[i] = *h;
-                        gueltig[i] = 1;
-                    }
-        });
+    QHash<QString, int> nach_sha;
+    for (const Lauf& l : stuecke)
+        for (const int i : l.mit_sha) {
+            const auto it = nach_sha.constFind(*zeilen[i].sha256);
+            if (it == nach_sha.constEnd())
+                nach_sha.insert(*zeilen[i].sha256, i);
+            else
+                mengen.verbinden(it.value(), i);
+        }
+
+    if (aehnlich) {
         std::vector<int> mit;
         std::vector<quint64> hashes;
-        for (int i = 0; i < n; ++i)
-            if (gueltig[i]) {
-                mit.push_back(i);
-                hashes.push_back(gelesen[i]);
-            }
+        std::size_t m = 0;
+        for (const Lauf& l : stuecke) m += l.mit_hash.size();
+        mit.reserve(m);
+        hashes.reserve(m);
+        for (const Lauf& l : stuecke) {
+            mit.insert(mit.end(), l.mit_hash.begin(), l.mit_hash.end());
+            hashes.insert(hashes.end(), l.hashes.begin(), l.hashes.end());
+        }
         if (mit.size() > 1)
             _aehnliche_paare(hashes, max_abstand, [&](qsizetype a, qsizetype b, int d) {
                 mengen.verbinden(mit[static_cast<std::size_t>(a)], mit[static_cast<std::size_t>(b)], d);
@@ -398,15 +461,8 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
     // the same number of files go to several threads.
     std::vector<std::optional<Gruppe>> fertig(static_cast<std::size_t>(n_faecher));
     std::vector<qint64> freie(static_cast<std::size_t>(n_faecher), 0);
-    const int n_laeufe = std::min(n_faecher, 256);
-    std::vector<int> lauf_von{0};
-    for (int t = 1; t < n_laeufe; ++t) {
-        const auto it = std::lower_bound(anfang.begin(), anfang.end() - 1,
-                                         static_cast<int>(qint64(anfang.back()) * t / n_laeufe));
-        lauf_von.push_back(std::max(lauf_von.back(), static_cast<int>(it - anfang.begin())));
-    }
-    lauf_von.push_back(n_faecher);
-    verteilt(n_laeufe, [&](int t) {
+    const std::vector<int> lauf_von = laeufe(anfang, std::clamp(n_faecher, 1, 256));
+    verteilt(static_cast<int>(lauf_von.size()) - 1, [&](int t) {
         for (int f = lauf_von[t]; f < lauf_von[t + 1]; ++f) {
             const int* const fach = glieder.data() + anfang[f];
             const int m = anfang[f + 1] - anfang[f];
@@ -416,17 +472,25 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
         }
     });
 
-    std::vector<int> folge;
+    // Exact groups first, then by the bytes freed, most first; ties keep the
+    // order of the buckets. Sorted on compact keys, the groups moved once.
+    struct Platz {
+        bool exakt;
+        qint64 frei;
+        int fach;
+    };
+    std::vector<Platz> folge;
     folge.reserve(static_cast<std::size_t>(n_faecher));
     for (int f = 0; f < n_faecher; ++f)
-        if (fertig[f]) folge.push_back(f);
-    std::stable_sort(folge.begin(), folge.end(), [&](int a, int b) {
-        if (fertig[a]->exakt != fertig[b]->exakt) return fertig[a]->exakt;
-        return freie[a] > freie[b];
+        if (fertig[f]) folge.push_back({fertig[f]->exakt, freie[f], f});
+    std::sort(folge.begin(), folge.end(), [](const Platz& a, const Platz& b) {
+        if (a.exakt != b.exakt) return a.exakt;
+        if (a.frei != b.frei) return a.frei > b.frei;
+        return a.fach < b.fach;
     });
     QList<Gruppe> geordnet;
     geordnet.reserve(static_cast<qsizetype>(folge.size()));
-    for (const int f : folge) geordnet.append(std::move(*fertig[f]));
+    for (const Platz& p : folge) geordnet.append(std::move(*fertig[p.fach]));
     return geordnet;
 }
 

@@ -11,8 +11,11 @@ const QRegularExpression _RE_SAMMELORDNER{
     QRegularExpression::CaseInsensitiveOption};
 
 std::pair<int, int> _ordner_guete(const QString& pfad) {
+    // Threads ranking at once would all count references on one shared
+    // pattern with every match; each keeps a compiled copy of its own.
+    thread_local const QRegularExpression sammelordner(_RE_SAMMELORDNER.pattern(), _RE_SAMMELORDNER.patternOptions());
     const QString ordner = pfad::eltern(pfad);
-    const int sammel = (ordner + pfad::TRENNER).contains(_RE_SAMMELORDNER) ? 1 : 0;
+    const int sammel = (ordner + pfad::TRENNER).contains(sammelordner) ? 1 : 0;
     return {sammel, -static_cast<int>(ordner.count(pfad::TRENNER))};
 }
 
