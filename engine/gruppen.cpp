@@ -186,7 +186,7 @@ void alle_paare(const std::vector<quint64>& werte, const std::vector<qsizetype>&
 // order keeps both sides in the cache. A pair is taken only in the first
 // block where it is close enough, so it is reported once. The four blocks and
 // runs of buckets go to several threads; their pairs are handed on in block
-// and bucket order.
+// and bucket order. `werte` ascending.
 void block_suche(const std::vector<quint64>& werte, const std::vector<qsizetype>& erste, int max_abstand,
                  const Melden& paar) {
     const int r = max_abstand / 4;
@@ -198,22 +198,33 @@ void block_suche(const std::vector<quint64>& werte, const std::vector<qsizetype>
     struct Faecher {
         std::vector<int> anfang;
         std::unique_ptr<int[]> nummer;  // left uninitialised: every place is written once
-        std::unique_ptr<quint64[]> wert;
+        std::unique_ptr<quint64[]> eigene;
+        const quint64* wert = nullptr;
         std::vector<int> von;  // first bucket of each run
     };
     std::array<Faecher, 4> faecher;
     // Runs of buckets holding about the same number of hashes.
     const int n_teile = std::clamp(u / 64, 1, 256);
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 3; ++k) {
         Faecher& f = faecher[static_cast<std::size_t>(k)];
         f.nummer.reset(new int[static_cast<std::size_t>(u)]);
-        f.wert.reset(new quint64[static_cast<std::size_t>(u)]);
+        f.eigene.reset(new quint64[static_cast<std::size_t>(u)]);
+        f.wert = f.eigene.get();
         f.anfang = faechern(
             u, [&](int i) { return block(werte[i], k); },
             [&](int i, int stelle) {
                 f.nummer[stelle] = i;
-                f.wert[stelle] = werte[i];
+                f.eigene[stelle] = werte[i];
             });
+        f.von = laeufe(f.anfang, n_teile);
+    }
+    {
+        // The values come ascending, so the top block's buckets are runs of them as they lie.
+        Faecher& f = faecher[3];
+        f.anfang.assign(65537, 0);
+        for (int i = 0; i < u; ++i) ++f.anfang[block(werte[i], 3) + 1];
+        std::partial_sum(f.anfang.begin(), f.anfang.end(), f.anfang.begin());
+        f.wert = werte.data();
         f.von = laeufe(f.anfang, n_teile);
     }
 
@@ -223,14 +234,14 @@ void block_suche(const std::vector<quint64>& werte, const std::vector<qsizetype>
         const Faecher& f = faecher[static_cast<std::size_t>(k)];
         const int* const anfang = f.anfang.data();
         const int* const nummer = f.nummer.get();
-        const quint64* const wert = f.wert.get();
+        const quint64* const wert = f.wert;
         const int grenze = max_abstand;
         std::vector<Paar>& aus = teile[static_cast<std::size_t>(aufgabe)];
         // Rare: a pair within the threshold. Taken only in the first block where it is close enough.
         const auto treffer = [&](int p, int q, quint64 z) {
             for (int kk = 0; kk < k; ++kk)
                 if (std::popcount(block(z, kk)) <= r) return;
-            const int a = nummer[p], b = nummer[q];
+            const int a = nummer ? nummer[p] : p, b = nummer ? nummer[q] : q;
             aus.push_back({erste[std::min(a, b)], erste[std::max(a, b)], std::popcount(z)});
         };
         const auto vergleichen = [&](int p, int q0, int q1) {
@@ -401,7 +412,10 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
     std::vector<Lauf> stuecke(static_cast<std::size_t>(n_stuecke));
     verteilt(n_stuecke, [&](int t) {
         Lauf& l = stuecke[static_cast<std::size_t>(t)];
-        for (int i = static_cast<int>(qint64(n) * t / n_stuecke); i < qint64(n) * (t + 1) / n_stuecke; ++i) {
+        const int von = static_cast<int>(qint64(n) * t / n_stuecke), bis = static_cast<int>(qint64(n) * (t + 1) / n_stuecke);
+        l.mit_hash.reserve(static_cast<std::size_t>(bis - von));
+        l.hashes.reserve(static_cast<std::size_t>(bis - von));
+        for (int i = von; i < bis; ++i) {
             if (nutzbar(zeilen[i].sha256)) l.mit_sha.push_back(i);
             if (aehnlich && nutzbar(zeilen[i].phash))
                 if (const std::optional<quint64> h = _hash_wert(*zeilen[i].phash)) {
