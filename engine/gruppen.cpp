@@ -426,6 +426,11 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
     });
 
     QHash<QString, int> nach_sha;
+    {
+        qsizetype m = 0;
+        for (const Lauf& l : stuecke) m += static_cast<qsizetype>(l.mit_sha.size());
+        nach_sha.reserve(m);
+    }
     for (const Lauf& l : stuecke)
         for (const int i : l.mit_sha) {
             const auto it = nach_sha.constFind(*zeilen[i].sha256);
