@@ -315,12 +315,23 @@ void verdichten(const std::vector<quint64>& hashes, std::vector<quint64>& werte,
 // linked into it, -1: none); nothing when all its paths lead to one file.
 std::optional<Gruppe> gruppe_bilden(const QList<Datei>& zeilen, const int* fach, int m, int weit) {
     // Paths of one file (a hard link, a folder reached twice) are no group
-    // of copies: each is the file itself.
-    std::vector<std::optional<platform::DateiIdentitaet>> ich;
-    ich.reserve(static_cast<std::size_t>(m));
-    for (int k = 0; k < m; ++k) ich.push_back(platform::datei_identitaet(zeilen[fach[k]].path));
-    if (ich.front() && std::all_of(ich.begin(), ich.end(), [&](const auto& x) { return x == ich.front(); }))
-        return std::nullopt;
+    // of copies: each is the file itself. A path is looked up only once it
+    // matters: the first that leads elsewhere settles this, and below only
+    // files with a checksum need theirs.
+    std::vector<std::optional<platform::DateiIdentitaet>> ich(static_cast<std::size_t>(m));
+    std::vector<char> gefragt(static_cast<std::size_t>(m), 0);
+    const auto identitaet = [&](std::size_t k) -> const std::optional<platform::DateiIdentitaet>& {
+        if (!gefragt[k]) {
+            ich[k] = platform::datei_identitaet(zeilen[fach[k]].path);
+            gefragt[k] = 1;
+        }
+        return ich[k];
+    };
+    if (const auto& erste = identitaet(0)) {
+        bool eine = true;
+        for (int k = 1; k < m && eine; ++k) eine = identitaet(static_cast<std::size_t>(k)) == erste;
+        if (eine) return std::nullopt;
+    }
     Gruppe g;
     const QString erste_sha = zeilen[fach[0]].sha256.value_or(QString());
     g.exakt = nutzbar(erste_sha) && std::all_of(fach, fach + m, [&](int i) {
@@ -344,12 +355,13 @@ std::optional<Gruppe> gruppe_bilden(const QList<Datei>& zeilen, const int* fach,
         static_cast<Datei&>(d) = zeilen[fach[k]];
         if (nutzbar(d.sha256)) {
             const auto gesehen = behalten.find(*d.sha256);
-            const bool selbst_behalten = gesehen != behalten.end() && ich[k] &&
-                                         std::find(gesehen->begin(), gesehen->end(), *ich[k]) != gesehen->end();
+            const auto& selbst = identitaet(k);
+            const bool selbst_behalten = gesehen != behalten.end() && selbst &&
+                                         std::find(gesehen->begin(), gesehen->end(), *selbst) != gesehen->end();
             d.kopie = gesehen != behalten.end() && !selbst_behalten;
             if (!d.kopie) {
                 auto& liste = behalten[*d.sha256];
-                if (ich[k]) liste.push_back(*ich[k]);
+                if (selbst) liste.push_back(*selbst);
             }
         }
         g.dateien.append(std::move(d));

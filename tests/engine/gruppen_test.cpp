@@ -444,6 +444,66 @@ TEST(SchnelleSuche, GleichDemVergleichAllerPaare) {
     }
 }
 
+TEST(SchnelleSuche, VieleZeilenGleichDemVergleichAllerPaare) {
+    // Enough rows to be read, searched and built into groups in several runs
+    // on several threads, each run joined back in row order.
+    const QList<index::Datei> z = zufallszeilen(20000, 13);
+    for (const int d : {6, 15}) {
+        SCOPED_TRACE(d);
+        const Erwartung e = alle_paare_vergleichen(z, d);
+        Erwartung ist;
+        for (const index::Gruppe& g : index::_gruppieren(z, QStringLiteral("image"), d)) {
+            std::vector<qint64> ids;
+            for (const index::GruppenDatei& f : g.dateien) ids.push_back(f.id);
+            std::sort(ids.begin(), ids.end());
+            ist.gruppen[ids] = g.abstand;
+        }
+        EXPECT_EQ(ist.gruppen, e.gruppen);
+    }
+}
+
+TEST(SchnelleSuche, VieleVerschiedeneWerteUeberAlleTeile) {
+    // Enough distinct values that each block is bucketed in several runs:
+    // random values (none within 6 bits of another for this seed), partners
+    // a few bits off placed anywhere, and repeats of either.
+    std::mt19937_64 zufall(17);
+    std::vector<quint64> h(150000);
+    for (quint64& x : h) x = zufall();
+    std::vector<std::pair<quint64, quint64>> partner;
+    for (int i = 0; i < 4000; ++i) {
+        const quint64 x = h[zufall() % h.size()];
+        quint64 y = x;
+        for (int k = 0, bits = 1 + static_cast<int>(zufall() % 6); k < bits; ++k) y ^= 1ull << (zufall() % 64);
+        if (y == x) continue;
+        partner.emplace_back(x, y);
+        h.insert(h.begin() + static_cast<std::ptrdiff_t>(zufall() % h.size()), y);
+    }
+    for (int i = 0; i < 2000; ++i) h.push_back(h[zufall() % h.size()]);
+    for (const int d : {3, 6}) {
+        SCOPED_TRACE(d);
+        std::multiset<std::tuple<qsizetype, qsizetype, int>> ist, soll;
+        index::_aehnliche_paare(h, d, [&](qsizetype a, qsizetype b, int abstand) {
+            ist.insert({std::min(a, b), std::max(a, b), abstand});
+        });
+        std::map<quint64, qsizetype> erste;
+        for (std::size_t i = 0; i < h.size(); ++i) {
+            const auto [it, neu] = erste.emplace(h[i], static_cast<qsizetype>(i));
+            if (!neu) soll.insert({it->second, static_cast<qsizetype>(i), 0});
+        }
+        // Partners of one value may be close to each other as well: every
+        // pair among the values that took part is compared.
+        std::set<quint64> beteiligt;
+        for (const auto& [x, y] : partner) beteiligt.insert({x, y});
+        for (auto x = beteiligt.begin(); x != beteiligt.end(); ++x)
+            for (auto y = std::next(x); y != beteiligt.end(); ++y)
+                if (const int k = std::popcount(*x ^ *y); k <= d) {
+                    const qsizetype a = erste.at(*x), b = erste.at(*y);
+                    soll.insert({std::min(a, b), std::max(a, b), k});
+                }
+        EXPECT_EQ(ist, soll);
+    }
+}
+
 TEST(SchnelleSuche, JedesPaarEinmal) {
     // Distinct hashes: every pair within the threshold exactly once, nothing else.
     std::mt19937_64 zufall(3);
