@@ -425,8 +425,10 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
     verteilt(n_stuecke, [&](int t) {
         Lauf& l = stuecke[static_cast<std::size_t>(t)];
         const int von = static_cast<int>(qint64(n) * t / n_stuecke), bis = static_cast<int>(qint64(n) * (t + 1) / n_stuecke);
-        l.mit_hash.reserve(static_cast<std::size_t>(bis - von));
-        l.hashes.reserve(static_cast<std::size_t>(bis - von));
+        if (aehnlich) {
+            l.mit_hash.reserve(static_cast<std::size_t>(bis - von));
+            l.hashes.reserve(static_cast<std::size_t>(bis - von));
+        }
         for (int i = von; i < bis; ++i) {
             if (nutzbar(zeilen[i].sha256)) l.mit_sha.push_back(i);
             if (aehnlich && nutzbar(zeilen[i].phash))
