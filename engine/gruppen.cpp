@@ -516,14 +516,28 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
     folge.reserve(static_cast<std::size_t>(n_faecher));
     for (int f = 0; f < n_faecher; ++f)
         if (fertig[f]) folge.push_back({fertig[f]->exakt, freie[f], f});
-    std::sort(folge.begin(), folge.end(), [](const Platz& a, const Platz& b) {
+    // Every key differs in its bucket, so parts sorted on several threads
+    // and merged pairwise give the one order there is.
+    const auto vor = [](const Platz& a, const Platz& b) {
         if (a.exakt != b.exakt) return a.exakt;
         if (a.frei != b.frei) return a.frei > b.frei;
         return a.fach < b.fach;
+    };
+    const int n_teile = static_cast<int>(std::clamp<std::size_t>(folge.size() / 16384, 1, 8));
+    const auto grenze = [&](int t) { return folge.begin() + static_cast<std::ptrdiff_t>(folge.size() * std::min(t, n_teile) / n_teile); };
+    verteilt(n_teile, [&](int t) { std::sort(grenze(t), grenze(t + 1), vor); });
+    for (int breite = 1; breite < n_teile; breite *= 2)
+        verteilt((n_teile + 2 * breite - 1) / (2 * breite), [&](int i) {
+            std::inplace_merge(grenze(2 * i * breite), grenze((2 * i + 1) * breite), grenze((2 * i + 2) * breite), vor);
+        });
+
+    QList<Gruppe> geordnet(static_cast<qsizetype>(folge.size()));
+    Gruppe* const ziel = geordnet.data();
+    const int n_stuecke_ziel = std::clamp(static_cast<int>(folge.size() / 4096), 1, 64);
+    verteilt(n_stuecke_ziel, [&](int t) {
+        for (std::size_t i = folge.size() * t / n_stuecke_ziel; i < folge.size() * (t + 1) / n_stuecke_ziel; ++i)
+            ziel[i] = std::move(*fertig[folge[i].fach]);
     });
-    QList<Gruppe> geordnet;
-    geordnet.reserve(static_cast<qsizetype>(folge.size()));
-    for (const Platz& p : folge) geordnet.append(std::move(*fertig[p.fach]));
     return geordnet;
 }
 

@@ -156,6 +156,37 @@ TEST_F(Gruppen, ReihenfolgeDerGruppen) {
               "E0 e3.jpg,e4.jpg* | E0 e1.jpg,e2.jpg* | S2 u1.jpg,s1.jpg,s2.jpg,u2.jpg | S0 w1.jpg,w2.jpg | S0 t1.jpg,t2.jpg");
 }
 
+TEST(VieleGruppen, ReihenfolgeUeberAlleTeile) {
+    // Enough groups to be built, sorted and handed on in several parts: exact
+    // and similar pairs with few sizes, so that many groups tie.
+    std::mt19937_64 zufall(5);
+    QList<index::Datei> z;
+    for (int i = 0; i < 120000; ++i) {
+        index::Datei d;
+        d.id = i + 1;
+        d.path = QStringLiteral("/v/%1.jpg").arg(i);
+        d.kind = QStringLiteral("image");
+        d.size = 1000 * static_cast<qint64>(1 + zufall() % 4);
+        const int paar = i / 2;
+        if (paar % 3 == 0) d.sha256 = QStringLiteral("%1").arg(paar, 64, 10, QChar(u'0'));
+        else d.phash = hex(static_cast<quint64>(paar) * 0x9E3779B97F4A7C15ull ^ (i % 2));
+        z.append(d);
+    }
+    const QList<index::Gruppe> g = index::_gruppieren(z, QStringLiteral("image"), 6);
+    ASSERT_EQ(g.size(), 60000);
+    const auto frei = [](const index::Gruppe& x) { return x.dateien[1].size; };
+    const auto erste = [](const index::Gruppe& x) {
+        return std::min(x.dateien[0].id, x.dateien[1].id);
+    };
+    for (qsizetype k = 1; k < g.size(); ++k) {
+        const index::Gruppe &a = g[k - 1], &b = g[k];
+        const bool richtig = a.exakt != b.exakt ? a.exakt
+                             : frei(a) != frei(b) ? frei(a) > frei(b)
+                                                  : erste(a) < erste(b);
+        ASSERT_TRUE(richtig) << k;
+    }
+}
+
 TEST_F(Gruppen, KaputterAbdruckZaehltWieKeiner) {
     // A stored hash that is no hash must not stop the grouping: the row takes
     // part by its checksum only.
