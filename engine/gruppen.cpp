@@ -128,30 +128,38 @@ std::vector<int> laeufe(const std::vector<int>& anfang, int n) {
     return von;
 }
 
-// Stable counting sort of the positions 0 … n-1 by a 16-bit key, on a few
-// threads: each run of positions is counted and placed on its own, into its
-// share of every bucket, so the places are those of one pass in order.
-// legen(i, stelle) puts position i at its place; returns the 65,537 bucket bounds.
+// Stable counting sorts of the positions 0 … n-1, one by each of `m` 16-bit
+// keys, on a few threads: each run of positions is counted and placed on its
+// own, into its share of every bucket, so the places are those of one pass
+// in order. schluessel(k, i) is key k of position i, legen(k, i, stelle)
+// puts position i at its place in sort k; returns the 65,537 bucket bounds
+// of each sort.
 template <class Schluessel, class Legen>
-std::vector<int> faechern(int n, const Schluessel& schluessel, const Legen& legen) {
+std::vector<std::vector<int>> faechern(int n, int m, const Schluessel& schluessel, const Legen& legen) {
     constexpr int K = 0x10000;
     const int n_stuecke = std::clamp(n / 65536, 1, 8);
     const auto von = [&](int t) { return static_cast<int>(qint64(n) * t / n_stuecke); };
-    std::vector<std::vector<int>> frei(static_cast<std::size_t>(n_stuecke), std::vector<int>(K, 0));
-    verteilt(n_stuecke, [&](int t) {
-        int* const z = frei[static_cast<std::size_t>(t)].data();
-        for (int i = von(t); i < von(t + 1); ++i) ++z[schluessel(i)];
+    // frei[k * n_stuecke + t]: counts, then next places, of run t in sort k.
+    std::vector<std::vector<int>> frei(static_cast<std::size_t>(m * n_stuecke), std::vector<int>(K, 0));
+    verteilt(m * n_stuecke, [&](int a) {
+        const int k = a / n_stuecke, t = a % n_stuecke;
+        int* const z = frei[static_cast<std::size_t>(a)].data();
+        for (int i = von(t); i < von(t + 1); ++i) ++z[schluessel(k, i)];
     });
-    std::vector<int> anfang(K + 1);
-    int stelle = 0;
-    for (int v = 0; v < K; ++v) {
-        anfang[v] = stelle;
-        for (std::vector<int>& z : frei) stelle += std::exchange(z[v], stelle);
+    std::vector<std::vector<int>> anfang(static_cast<std::size_t>(m), std::vector<int>(K + 1));
+    for (int k = 0; k < m; ++k) {
+        int stelle = 0;
+        for (int v = 0; v < K; ++v) {
+            anfang[k][v] = stelle;
+            for (int t = 0; t < n_stuecke; ++t)
+                stelle += std::exchange(frei[static_cast<std::size_t>(k * n_stuecke + t)][v], stelle);
+        }
+        anfang[k][K] = stelle;
     }
-    anfang[K] = stelle;
-    verteilt(n_stuecke, [&](int t) {
-        int* const z = frei[static_cast<std::size_t>(t)].data();
-        for (int i = von(t); i < von(t + 1); ++i) legen(i, z[schluessel(i)]++);
+    verteilt(m * n_stuecke, [&](int a) {
+        const int k = a / n_stuecke, t = a % n_stuecke;
+        int* const z = frei[static_cast<std::size_t>(a)].data();
+        for (int i = von(t); i < von(t + 1); ++i) legen(k, i, z[schluessel(k, i)]++);
     });
     return anfang;
 }
@@ -210,12 +218,16 @@ void block_suche(const std::vector<quint64>& werte, const std::vector<qsizetype>
         f.nummer.reset(new int[static_cast<std::size_t>(u)]);
         f.eigene.reset(new quint64[static_cast<std::size_t>(u)]);
         f.wert = f.eigene.get();
-        f.anfang = faechern(
-            u, [&](int i) { return block(werte[i], k); },
-            [&](int i, int stelle) {
-                f.nummer[stelle] = i;
-                f.eigene[stelle] = werte[i];
-            });
+    }
+    std::vector<std::vector<int>> grenzen = faechern(
+        u, 3, [&](int k, int i) { return block(werte[i], k); },
+        [&](int k, int i, int stelle) {
+            faecher[static_cast<std::size_t>(k)].nummer[stelle] = i;
+            faecher[static_cast<std::size_t>(k)].eigene[stelle] = werte[i];
+        });
+    for (int k = 0; k < 3; ++k) {
+        Faecher& f = faecher[static_cast<std::size_t>(k)];
+        f.anfang = std::move(grenzen[static_cast<std::size_t>(k)]);
         f.von = laeufe(f.anfang, n_teile);
     }
     {
@@ -278,8 +290,8 @@ void verdichten(const std::vector<quint64>& hashes, std::vector<quint64>& werte,
     const int n = static_cast<int>(hashes.size());
     const std::unique_ptr<Eintrag[]> a(new Eintrag[static_cast<std::size_t>(n)]);
     const std::vector<int> anfang = faechern(
-        n, [&](int i) { return static_cast<unsigned>(hashes[i] >> 48); },
-        [&](int i, int stelle) { a[stelle] = {hashes[i], i}; });
+        n, 1, [&](int, int i) { return static_cast<unsigned>(hashes[i] >> 48); },
+        [&](int, int i, int stelle) { a[stelle] = {hashes[i], i}; })[0];
     const std::vector<int> von = laeufe(anfang, std::clamp(n / 16384, 1, 64));
     const int n_laeufe = static_cast<int>(von.size()) - 1;
     // Each run keeps its distinct entries at its front, up to bis[t].
