@@ -1,6 +1,7 @@
 #include "engine/rang_intern.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/pfad.h"
 
@@ -11,9 +12,19 @@ const QRegularExpression _RE_SAMMELORDNER{
     QRegularExpression::CaseInsensitiveOption};
 
 std::pair<int, int> _ordner_guete(const QString& pfad) {
+    // Threads ranking at once would all count references on one shared
+    // pattern with every match; each keeps a compiled copy of its own.
+    thread_local const QRegularExpression sammelordner(_RE_SAMMELORDNER.pattern(), _RE_SAMMELORDNER.patternOptions());
+    // Files of a group often share their folder: its answer is kept.
+    thread_local std::optional<QString> letzter;
+    thread_local std::pair<int, int> antwort;
     const QString ordner = pfad::eltern(pfad);
-    const int sammel = (ordner + pfad::TRENNER).contains(_RE_SAMMELORDNER) ? 1 : 0;
-    return {sammel, -static_cast<int>(ordner.count(pfad::TRENNER))};
+    if (ordner != letzter) {
+        const int sammel = (ordner + pfad::TRENNER).contains(sammelordner) ? 1 : 0;
+        antwort = {sammel, -static_cast<int>(ordner.count(pfad::TRENNER))};
+        letzter = ordner;
+    }
+    return antwort;
 }
 
 Rang _rang(const Datei& f, bool exakt) {

@@ -156,6 +156,37 @@ TEST_F(Gruppen, ReihenfolgeDerGruppen) {
               "E0 e3.jpg,e4.jpg* | E0 e1.jpg,e2.jpg* | S2 u1.jpg,s1.jpg,s2.jpg,u2.jpg | S0 w1.jpg,w2.jpg | S0 t1.jpg,t2.jpg");
 }
 
+TEST(VieleGruppen, ReihenfolgeUeberAlleTeile) {
+    // Enough groups to be built, sorted and handed on in several parts: exact
+    // and similar pairs with few sizes, so that many groups tie.
+    std::mt19937_64 zufall(5);
+    QList<index::Datei> z;
+    for (int i = 0; i < 120000; ++i) {
+        index::Datei d;
+        d.id = i + 1;
+        d.path = QStringLiteral("/v/%1.jpg").arg(i);
+        d.kind = QStringLiteral("image");
+        d.size = 1000 * static_cast<qint64>(1 + zufall() % 4);
+        const int paar = i / 2;
+        if (paar % 3 == 0) d.sha256 = QStringLiteral("%1").arg(paar, 64, 10, QChar(u'0'));
+        else d.phash = hex(static_cast<quint64>(paar) * 0x9E3779B97F4A7C15ull ^ (i % 2));
+        z.append(d);
+    }
+    const QList<index::Gruppe> g = index::_gruppieren(z, QStringLiteral("image"), 6);
+    ASSERT_EQ(g.size(), 60000);
+    const auto frei = [](const index::Gruppe& x) { return x.dateien[1].size; };
+    const auto erste = [](const index::Gruppe& x) {
+        return std::min(x.dateien[0].id, x.dateien[1].id);
+    };
+    for (qsizetype k = 1; k < g.size(); ++k) {
+        const index::Gruppe &a = g[k - 1], &b = g[k];
+        const bool richtig = a.exakt != b.exakt ? a.exakt
+                             : frei(a) != frei(b) ? frei(a) > frei(b)
+                                                  : erste(a) < erste(b);
+        ASSERT_TRUE(richtig) << k;
+    }
+}
+
 TEST_F(Gruppen, KaputterAbdruckZaehltWieKeiner) {
     // A stored hash that is no hash must not stop the grouping: the row takes
     // part by its checksum only.
@@ -441,6 +472,66 @@ TEST(SchnelleSuche, GleichDemVergleichAllerPaare) {
         }
         EXPECT_EQ(ist.gruppen, e.gruppen);
         EXPECT_FALSE(e.gruppen.empty());
+    }
+}
+
+TEST(SchnelleSuche, VieleZeilenGleichDemVergleichAllerPaare) {
+    // Enough rows to be read, searched and built into groups in several runs
+    // on several threads, each run joined back in row order.
+    const QList<index::Datei> z = zufallszeilen(20000, 13);
+    for (const int d : {6, 15}) {
+        SCOPED_TRACE(d);
+        const Erwartung e = alle_paare_vergleichen(z, d);
+        Erwartung ist;
+        for (const index::Gruppe& g : index::_gruppieren(z, QStringLiteral("image"), d)) {
+            std::vector<qint64> ids;
+            for (const index::GruppenDatei& f : g.dateien) ids.push_back(f.id);
+            std::sort(ids.begin(), ids.end());
+            ist.gruppen[ids] = g.abstand;
+        }
+        EXPECT_EQ(ist.gruppen, e.gruppen);
+    }
+}
+
+TEST(SchnelleSuche, VieleVerschiedeneWerteUeberAlleTeile) {
+    // Enough distinct values that each block is bucketed in several runs:
+    // random values (none within 6 bits of another for this seed), partners
+    // a few bits off placed anywhere, and repeats of either.
+    std::mt19937_64 zufall(17);
+    std::vector<quint64> h(150000);
+    for (quint64& x : h) x = zufall();
+    std::vector<std::pair<quint64, quint64>> partner;
+    for (int i = 0; i < 4000; ++i) {
+        const quint64 x = h[zufall() % h.size()];
+        quint64 y = x;
+        for (int k = 0, bits = 1 + static_cast<int>(zufall() % 6); k < bits; ++k) y ^= 1ull << (zufall() % 64);
+        if (y == x) continue;
+        partner.emplace_back(x, y);
+        h.insert(h.begin() + static_cast<std::ptrdiff_t>(zufall() % h.size()), y);
+    }
+    for (int i = 0; i < 2000; ++i) h.push_back(h[zufall() % h.size()]);
+    for (const int d : {3, 6}) {
+        SCOPED_TRACE(d);
+        std::multiset<std::tuple<qsizetype, qsizetype, int>> ist, soll;
+        index::_aehnliche_paare(h, d, [&](qsizetype a, qsizetype b, int abstand) {
+            ist.insert({std::min(a, b), std::max(a, b), abstand});
+        });
+        std::map<quint64, qsizetype> erste;
+        for (std::size_t i = 0; i < h.size(); ++i) {
+            const auto [it, neu] = erste.emplace(h[i], static_cast<qsizetype>(i));
+            if (!neu) soll.insert({it->second, static_cast<qsizetype>(i), 0});
+        }
+        // Partners of one value may be close to each other as well: every
+        // pair among the values that took part is compared.
+        std::set<quint64> beteiligt;
+        for (const auto& [x, y] : partner) beteiligt.insert({x, y});
+        for (auto x = beteiligt.begin(); x != beteiligt.end(); ++x)
+            for (auto y = std::next(x); y != beteiligt.end(); ++y)
+                if (const int k = std::popcount(*x ^ *y); k <= d) {
+                    const qsizetype a = erste.at(*x), b = erste.at(*y);
+                    soll.insert({std::min(a, b), std::max(a, b), k});
+                }
+        EXPECT_EQ(ist, soll);
     }
 }
 
