@@ -458,19 +458,24 @@ QList<index::Datei> zufallszeilen(int n, unsigned saat) {
     return z;
 }
 
+// What the grouping found, in the form of the comparison of all pairs.
+Erwartung gruppiert(const QList<index::Datei>& z, int max_abstand) {
+    Erwartung ist;
+    for (const index::Gruppe& g : index::_gruppieren(z, QStringLiteral("image"), max_abstand)) {
+        std::vector<qint64> ids;
+        for (const index::GruppenDatei& f : g.dateien) ids.push_back(f.id);
+        std::sort(ids.begin(), ids.end());
+        ist.gruppen[ids] = g.abstand;
+    }
+    return ist;
+}
+
 TEST(SchnelleSuche, GleichDemVergleichAllerPaare) {
     const QList<index::Datei> z = zufallszeilen(2500, 7);
     for (const int d : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 15, 16, 20, 40, 64, 70}) {
         SCOPED_TRACE(d);
         const Erwartung e = alle_paare_vergleichen(z, d);
-        Erwartung ist;
-        for (const index::Gruppe& g : index::_gruppieren(z, QStringLiteral("image"), d)) {
-            std::vector<qint64> ids;
-            for (const index::GruppenDatei& f : g.dateien) ids.push_back(f.id);
-            std::sort(ids.begin(), ids.end());
-            ist.gruppen[ids] = g.abstand;
-        }
-        EXPECT_EQ(ist.gruppen, e.gruppen);
+        EXPECT_EQ(gruppiert(z, d).gruppen, e.gruppen);
         EXPECT_FALSE(e.gruppen.empty());
     }
 }
@@ -482,14 +487,7 @@ TEST(SchnelleSuche, VieleZeilenGleichDemVergleichAllerPaare) {
     for (const int d : {6, 15}) {
         SCOPED_TRACE(d);
         const Erwartung e = alle_paare_vergleichen(z, d);
-        Erwartung ist;
-        for (const index::Gruppe& g : index::_gruppieren(z, QStringLiteral("image"), d)) {
-            std::vector<qint64> ids;
-            for (const index::GruppenDatei& f : g.dateien) ids.push_back(f.id);
-            std::sort(ids.begin(), ids.end());
-            ist.gruppen[ids] = g.abstand;
-        }
-        EXPECT_EQ(ist.gruppen, e.gruppen);
+        EXPECT_EQ(gruppiert(z, d).gruppen, e.gruppen);
     }
 }
 

@@ -2,6 +2,8 @@
 # werkzeuge_da NAME...: stops the test when a program it needs is missing.
 # bildschirm_starten: a virtual X display of its own for this test, ended with
 # the program in $pid when the script ends.
+# fotos_machen FOLDER COUNT SIZE: COUNT photos IMG_0001.jpg … of SIZE
+# (e.g. 600x400), each a different picture, all taken 14.07.2023 09:16.
 # programm_starten VAR=VALUE...: "$programm" with that environment in the
 # background ($pid, output appended to $tmp/programm.log) until its first
 # window shows ($fenster).
@@ -9,6 +11,14 @@ werkzeuge_da() {
   for werkzeug in "$@"; do
     command -v "$werkzeug" >/dev/null || { echo "$werkzeug is missing (debian-pakete.txt)"; exit 1; }
   done
+}
+
+fotos_machen() {
+  mkdir -p "$1"
+  for i in $(seq "$2"); do
+    convert -size "$3" -seed "$i" plasma:fractal "$1/IMG_000$i.jpg"
+  done
+  exiftool -q -overwrite_original '-DateTimeOriginal=2023:07:14 09:16:00' "$1"/IMG_000*.jpg
 }
 
 bildschirm_starten() {

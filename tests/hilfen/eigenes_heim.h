@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/hilfen/heim.h"
 #include "tests/hilfen/qt_druck.h"
 
 #include <cstdlib>
@@ -58,10 +59,8 @@ protected:
         home = tmp.path() + QStringLiteral("/home Jürgen");
         xdg = daten_heim();
         programm = tmp.path() + QStringLiteral("/programm");
-        QDir().mkpath(home);
         QDir().mkpath(programm);
-        setenv("HOME", QFile::encodeName(home).constData(), 1);
-        setenv("XDG_DATA_HOME", QFile::encodeName(xdg).constData(), 1);
+        heim_setzen(home, xdg);
     }
     // Where XDG_DATA_HOME points; by default where the desktop puts it.
     virtual QString daten_heim() const { return home + QStringLiteral("/.local/share"); }

@@ -24,6 +24,7 @@
 #include "engine/quellen.h"
 #include "languages/datum_text.h"
 #include "languages/sprache.h"
+#include "tests/hilfen/heim.h"
 #include "tests/app/shell/lauf.h"
 
 using namespace zv;
@@ -40,13 +41,9 @@ struct Katalog {
     std::optional<index::Verbindung> con;
 
     Katalog() {
-        const QString home = tmp.filePath(QStringLiteral("home"));
-        QDir().mkpath(home);
-        QDir().mkpath(tmp.filePath(QStringLiteral("programm")));
-        setenv("HOME", QFile::encodeName(home).constData(), 1);
-        setenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")).constData(), 1);
+        const QString programm = test::heim_einrichten(tmp.path());
         sprache::setzen(QStringLiteral("de"));
-        index::init(tmp.filePath(QStringLiteral("programm")));
+        index::init(programm);
         con.emplace(index::connect());
         const struct {
             const char* pfad;

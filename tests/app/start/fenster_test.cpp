@@ -23,6 +23,7 @@
 #include "crashlog/anwendung.h"
 #include "engine/konstanten.h"
 #include "languages/sprache.h"
+#include "tests/hilfen/heim.h"
 
 using namespace zv;
 
@@ -53,12 +54,7 @@ class FensterTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(tmp.isValid());
-        const QString home = tmp.filePath(QStringLiteral("home"));
-        programm = tmp.filePath(QStringLiteral("programm"));
-        QDir().mkpath(home);
-        QDir().mkpath(programm);
-        setenv("HOME", QFile::encodeName(home).constData(), 1);
-        setenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")).constData(), 1);
+        programm = test::heim_einrichten(tmp.path());
         index::init(programm);
         absturz::init(programm);
     }

@@ -23,6 +23,7 @@
 #include "engine/konstanten.h"
 #include "languages/sprache.h"
 #include "platform/gui/desktop.h"
+#include "tests/hilfen/heim.h"
 
 namespace zv::test {
 
@@ -34,13 +35,10 @@ struct Heim {
     QWidget fenster;
 
     Heim() {
+        const QString programm = test::heim_einrichten(tmp.path());
         home = tmp.filePath(QStringLiteral("home"));
-        QDir().mkpath(home);
-        QDir().mkpath(tmp.filePath(QStringLiteral("programm")));
-        setenv("HOME", QFile::encodeName(home).constData(), 1);
-        setenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")).constData(), 1);
         sprache::setzen(QStringLiteral("de"));
-        index::init(tmp.filePath(QStringLiteral("programm")));
+        index::init(programm);
         con.emplace(index::connect());
     }
     ~Heim() {

@@ -41,6 +41,7 @@
 #include "engine/konstanten.h"
 #include "languages/sprache.h"
 #include "platform/gui/desktop.h"
+#include "tests/hilfen/heim.h"
 #include "tests/hilfen/katalogzeile.h"
 
 using namespace zv;
@@ -111,12 +112,7 @@ class HauptfensterTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(tmp.isValid());
-        const QString home = tmp.filePath(QStringLiteral("home"));
-        programm = tmp.filePath(QStringLiteral("programm"));
-        QDir().mkpath(home);
-        QDir().mkpath(programm);
-        setenv("HOME", QFile::encodeName(home).constData(), 1);
-        setenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")).constData(), 1);
+        programm = test::heim_einrichten(tmp.path());
         index::init(programm);
         absturz::init(programm);
         platform::gui::oeffner_umleiten([this](const QUrl& u) {

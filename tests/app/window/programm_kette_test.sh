@@ -12,11 +12,7 @@ source "$(dirname "$0")/../../hilfen/bildschirm.sh"
 werkzeuge_da Xvfb xdotool convert exiftool sqlite3
 
 fotos=$tmp/fotos
-mkdir -p "$fotos"
-for i in 1 2 3 4 5 6 7 8 9; do
-  convert -size 600x400 -seed "$i" plasma:fractal "$fotos/IMG_000$i.jpg"
-done
-exiftool -q -overwrite_original '-DateTimeOriginal=2023:07:14 09:16:00' "$fotos"/IMG_000*.jpg
+fotos_machen "$fotos" 9 600x400
 for i in 1 4 7; do cp -p "$fotos/IMG_000$i.jpg" "$fotos/Kopie_000$i.jpg"; done
 "$bench" quelle "$fotos" >/dev/null
 

@@ -11,11 +11,7 @@ source "$(dirname "$0")/../../hilfen/bildschirm.sh"
 werkzeuge_da Xvfb xdotool convert import exiftool
 
 fotos=$tmp/fotos
-mkdir -p "$fotos"
-for i in 1 2 3; do
-  convert -size 1200x900 -seed "$i" plasma:fractal "$fotos/IMG_000$i.jpg"
-done
-exiftool -q -overwrite_original '-DateTimeOriginal=2023:07:14 09:16:00' "$fotos"/IMG_000*.jpg
+fotos_machen "$fotos" 3 1200x900
 "$bench" quelle "$fotos" >/dev/null
 "$bench" scan | grep -q '"neu":3' || { echo "the scan did not find the 3 photos"; exit 1; }
 

@@ -38,6 +38,7 @@
 #include "engine/quellen.h"
 #include "engine/scan.h"
 #include "languages/sprache.h"
+#include "tests/hilfen/heim.h"
 #include "tests/app/window_quellen/antworten.h"
 
 using namespace zv;
@@ -74,12 +75,7 @@ class VerdrahtungTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(tmp.isValid());
-        const QString home = tmp.filePath(QStringLiteral("home"));
-        const QString programm = tmp.filePath(QStringLiteral("programm"));
-        QDir().mkpath(home);
-        QDir().mkpath(programm);
-        setenv("HOME", QFile::encodeName(home).constData(), 1);
-        setenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")).constData(), 1);
+        const QString programm = test::heim_einrichten(tmp.path());
         index::init(programm);
         absturz::init(programm);
     }
