@@ -119,7 +119,7 @@ Ergebnis ausfuehren(Verbindung& con, const QList<PlanEintrag>& plan_, bool kopie
             try {
                 if (platform::vorhanden(b_neu)) {
                     if (_gleich(b_alt, b_neu)) continue;  // a true copy lies there already
-                    throw ExistiertFehler(b_neu);
+                    _ziel_belegt(b_neu);
                 }
                 begleiter_bewegen(b_alt, b_neu);
             } catch (const std::exception& x) {

@@ -656,6 +656,10 @@ constexpr TextPaar EN_ZEILEN[] = {
      "That did not work: {fehler} – details are in {log}"},
     {"Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
      "Files are being sorted right now – please wait until that has finished."},
+    {"Dort liegt schon etwas: {pfad}",
+     "Something is already there: {pfad}"},
+    {"Quelle nicht mehr erreichbar – die Kopie liegt unter {pfad}",
+     "Source no longer reachable – the copy is at {pfad}"},
 };
 
 }  // namespace

@@ -656,6 +656,10 @@ constexpr TextPaar ES_ZEILEN[] = {
      "No funcionó: {fehler} – los detalles están en {log}"},
     {"Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
      "Ahora mismo se están ordenando archivos: espera a que termine."},
+    {"Dort liegt schon etwas: {pfad}",
+     "Ya hay algo ahí: {pfad}"},
+    {"Quelle nicht mehr erreichbar – die Kopie liegt unter {pfad}",
+     "El origen ya no está accesible: la copia está en {pfad}"},
 };
 
 }  // namespace

@@ -86,7 +86,8 @@ TEST_F(Ausfuehren, ZielDasSeitDemPlanErschienIstWirdNieUeberschrieben) {
 
     const index::Ergebnis e = index::ausfuehren(con, plan, false, [this](qint64 i, qint64 n) { schritte.append({i, n}); });
     EXPECT_EQ(e.ok, 1);  // b, whose companion failed, counts
-    EXPECT_EQ(e.fehler, (QStringList{"a.jpg: " + p("ziel/2023-05/a.jpg"), "b.CR2: " + p("ziel/2023-05/b.CR2")}));
+    EXPECT_EQ(e.fehler, (QStringList{"a.jpg: Dort liegt schon etwas: " + p("ziel/2023-05/a.jpg"),
+                                     "b.CR2: Dort liegt schon etwas: " + p("ziel/2023-05/b.CR2")}));
     EXPECT_EQ(schritte, (QList<std::pair<qint64, qint64>>{{1, 2}, {2, 2}}));
     EXPECT_EQ(test::datei_lesen(p("ziel/2023-05/a.jpg")), QByteArray("fremd"));
     EXPECT_EQ(test::datei_lesen(p("ziel/2023-05/b.CR2")), QByteArray("fremd"));
@@ -159,7 +160,7 @@ TEST_F(Ausfuehren, BegleiterVonDoppeltenKommenNebenDieGleicheKopie) {
     // v is planned first, so v2 becomes its duplicate.
     const index::Ergebnis e = los({x, y, w, v, v2});
     EXPECT_EQ(e.ok, 5);
-    EXPECT_EQ(e.fehler, QStringList{"w.CR2: " + p("ziel/2023-05/w.CR2")});
+    EXPECT_EQ(e.fehler, QStringList{"w.CR2: Dort liegt schon etwas: " + p("ziel/2023-05/w.CR2")});
     EXPECT_EQ(protokoll(), (QStringList{
                                "1 mark q/x.jpg -> q/x.jpg " + id(x) + " 0",
                                "1 mark q/y.jpg -> q/y.jpg " + id(y) + " 0",

@@ -44,7 +44,7 @@ TEST_F(Bewegen, EtwasAmZielVerweigertOhneAenderung) {
                 index::_bewegen(p("q/a.jpg"), p(ziel), kopieren);
                 ADD_FAILURE() << ziel;
             } catch (const ExistiertFehler& f) {
-                EXPECT_EQ(f.text(), p(ziel));
+                EXPECT_EQ(f.text(), QStringLiteral("Dort liegt schon etwas: ") + p(ziel));
             }
         }
     EXPECT_EQ(test::datei_lesen(p("q/a.jpg")), QByteArray("A"));
@@ -205,8 +205,9 @@ TEST_F(Bewegen, AnderesGeraetNurLesbareQuelleWirdNichtAbgewartet) {
 }
 
 TEST_F(Bewegen, AnderesGeraetQuelleInzwischenFortBehaeltDieKopie) {
-    // Another program takes the source away after it was copied: the copy is
-    // then the only one left and must stay.
+    // The source no longer answers after it was copied: a pulled drive or
+    // another program that took it. The move is not done, as this move did not
+    // remove the source; the copy stays, as it may be the only one now.
     for (Vorgang wann : {Vorgang::kopie_block, Vorgang::loeschen}) {
         SCOPED_TRACE(static_cast<int>(wann));
         test::datei_schreiben(p("q/a.jpg"), "AAAA");
@@ -215,7 +216,12 @@ TEST_F(Bewegen, AnderesGeraetQuelleInzwischenFortBehaeltDieKopie) {
             if (v == wann && a == p("q/a.jpg")) QFile::remove(a);
             return std::nullopt;
         };
-        EXPECT_NO_THROW(index::_bewegen(p("q/a.jpg"), p("z/a.jpg"), false));
+        try {
+            index::_bewegen(p("q/a.jpg"), p("z/a.jpg"), false);
+            ADD_FAILURE();
+        } catch (const DateisystemFehler& f) {
+            EXPECT_EQ(f.text(), QStringLiteral("Quelle nicht mehr erreichbar – die Kopie liegt unter ") + p("z/a.jpg"));
+        }
         EXPECT_EQ(test::datei_lesen(p("z/a.jpg")), QByteArray("AAAA"));
         EXPECT_EQ(pausen, 0);
         QFile::remove(p("z/a.jpg"));

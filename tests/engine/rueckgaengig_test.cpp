@@ -184,7 +184,7 @@ TEST_F(Rueckgaengig, BelegterAlterPlatzLaesstGenauDieseZeileOffen) {
 
     const index::Ergebnis e = index::rueckgaengig(con);
     EXPECT_EQ(e.ok, 1);
-    EXPECT_EQ(e.fehler, QStringList{"b.jpg: " + q + "/b.jpg"});
+    EXPECT_EQ(e.fehler, QStringList{"b.jpg: Dort liegt schon etwas: " + q + "/b.jpg"});
     EXPECT_EQ(test::datei_lesen(q + "/b.jpg"), "neue Datei");
     EXPECT_EQ(test::datei_lesen(m + "/b.jpg"), "b");
     EXPECT_EQ(zeile(b), m + "/b.jpg einsortiert");

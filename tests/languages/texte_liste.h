@@ -336,6 +336,8 @@ inline constexpr const char* EIGENE[] = {
     "„{name}“ lässt sich nicht öffnen",
     "Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}",
     "Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
+    "Dort liegt schon etwas: {pfad}",
+    "Quelle nicht mehr erreichbar – die Kopie liegt unter {pfad}",
 };
 
 struct Vorgabe {
