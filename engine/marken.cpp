@@ -45,6 +45,12 @@ void offene_zeilen_schliessen(Verbindung& con, const QString& pfad) {
     con.ausfuehren("UPDATE actions SET undone = 1 WHERE undone = 0 AND new_path = ?", {pfad});
 }
 
+std::optional<Datei> noch_vorgemerkt(Verbindung& con, qint64 id) {
+    Abfrage a = con.abfrage("SELECT * FROM files WHERE id = ? AND status = 'loeschen'", {id});
+    if (!a.naechste()) return std::nullopt;
+    return Datei::aus(a);
+}
+
 }  // namespace
 
 qint64 vormerken(Verbindung& con, const QList<Datei>& dateien_) {
@@ -102,46 +108,69 @@ Ergebnis endgueltig_loeschen(Verbindung& con, const Schritte& fortschritt, bool 
     std::optional<QSet<QString>> behalten;  // read once, when a companion first needs it
     const qint64 n = liste.size();
     qint64 i = 0;
-    for (const Datei& d : liste) {
+    for (const Datei& gelistet : liste) {
         ++i;
+        QString wer = gelistet.path;  // whose name the error line carries
+        QStringList begleiter_weg;
         try {
+            // Checked and removed under the write lock, on the row as it is now:
+            // another window may have sorted, moved or unmarked the file since
+            // the list was read.
+            _schreibsperre(con);
+            const std::optional<Datei> zeile = noch_vorgemerkt(con, gelistet.id);
+            if (!zeile)
+                throw UngueltigFehler(sprache::t(QStringLiteral("Nicht mehr zum Löschen vorgemerkt: {pfad}"),
+                                                 {{"pfad", pfad::nativ(gelistet.path)}}));
+            const Datei& d = *zeile;
+            wer = d.path;
             // What lies at the path must still be the file the row describes.
             const auto info = platform::datei_info(d.path);
             const bool da = platform::vorhanden(d.path);
             if (da && (!info || !info->ist_datei || info->size != d.size || std::abs(info->mtime - d.mtime) > 1e-6))
                 throw ExistiertFehler(
                     sprache::t(QStringLiteral("Dort liegt inzwischen eine andere Datei: {pfad}"), {{"pfad", pfad::nativ(d.path)}}));
-            // A missing file counts as deleted only when its folder is there
-            // (not on an unplugged drive or an unreachable share).
+            // Only what this deletion removes counts as deleted: a file that is
+            // missing (an unplugged drive, moved by another program) keeps its
+            // row and its mark; the next scan settles where it went.
             if (!da) {
                 const auto ordner = platform::datei_info(pfad::eltern(d.path));
                 if (!ordner || !ordner->ist_ordner)
                     throw NichtGefundenFehler(sprache::t(QStringLiteral("Ordner nicht erreichbar: {pfad}"),
                                                          {{"pfad", pfad::nativ(pfad::eltern(d.path))}}));
+                throw NichtGefundenFehler(sprache::t(QStringLiteral("Datei nicht mehr an ihrem Platz: {pfad}"),
+                                                     {{"pfad", pfad::nativ(d.path)}}));
             }
             const QStringList begleiter = _begleiter(d.path);
 
-            _schreibsperre(con);
             con.ausfuehren("DELETE FROM files WHERE id = ?", {d.id});
             con.ausfuehren("DELETE FROM actions WHERE file_id = ? AND op = 'mark'", {d.id});
             offene_zeilen_schliessen(con, d.path);
-            // The file first: when it cannot go, its companions stay with it.
-            if (da) entfernen(d.path, papierkorb);
+            // The companions first: one that cannot go keeps the file, its row
+            // and its mark, so nothing is left on the disk without a row.
             for (const QString& b : begleiter) {
                 if (!behalten) behalten = behaltene_staemme(con);
                 if (behalten->contains(schluessel_stamm(b))) continue;
-                try {
-                    entfernen(b, papierkorb);
-                    offene_zeilen_schliessen(con, b);
-                } catch (const std::exception& e) {
-                    erg.fehler << _fehlerzeile(b, e);
-                }
+                wer = b;
+                entfernen(b, papierkorb);
+                begleiter_weg << b;
+                offene_zeilen_schliessen(con, b);
             }
+            wer = d.path;
+            entfernen(d.path, papierkorb);
             con.commit();
             ++erg.ok;
         } catch (const std::exception& e) {
             _still_zurueckrollen(con);
-            erg.fehler << _fehlerzeile(d.path, e);
+            erg.fehler << _fehlerzeile(wer, e);
+            // Companions already gone can no longer be moved back.
+            if (!begleiter_weg.isEmpty()) {
+                try {
+                    for (const QString& b : begleiter_weg) offene_zeilen_schliessen(con, b);
+                    con.commit();
+                } catch (const std::exception&) {
+                    _still_zurueckrollen(con);
+                }
+            }
         }
         if (fortschritt) fortschritt(i, n);
     }

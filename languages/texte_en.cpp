@@ -660,6 +660,10 @@ constexpr TextPaar EN_ZEILEN[] = {
      "Something is already there: {pfad}"},
     {"Quelle nicht mehr erreichbar – die Kopie liegt unter {pfad}",
      "Source no longer reachable – the copy is at {pfad}"},
+    {"Nicht mehr zum Löschen vorgemerkt: {pfad}",
+     "No longer marked for deletion: {pfad}"},
+    {"Datei nicht mehr an ihrem Platz: {pfad}",
+     "The file is no longer at its place: {pfad}"},
 };
 
 }  // namespace

@@ -660,6 +660,10 @@ constexpr TextPaar ES_ZEILEN[] = {
      "Ya hay algo ahí: {pfad}"},
     {"Quelle nicht mehr erreichbar – die Kopie liegt unter {pfad}",
      "El origen ya no está accesible: la copia está en {pfad}"},
+    {"Nicht mehr zum Löschen vorgemerkt: {pfad}",
+     "Ya no está marcado para borrar: {pfad}"},
+    {"Datei nicht mehr an ihrem Platz: {pfad}",
+     "El archivo ya no está en su sitio: {pfad}"},
 };
 
 }  // namespace

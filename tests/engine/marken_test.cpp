@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
+#include "engine/ausfuehren.h"
 #include "engine/marken.h"
+#include "engine/plan.h"
 #include "tests/engine/sortier_hilfen.h"
 
 using namespace zv;
@@ -18,6 +25,29 @@ protected:
         return index::endgueltig_loeschen(con, [this](qint64 i, qint64 n) { schritte.append({i, n}); }, papierkorb, ids);
     }
     QList<std::pair<qint64, qint64>> schritte;
+};
+
+// A file made immutable (chattr +i) for the scope; `an` stays false where the
+// file system has no such flag.
+struct Unveraenderlich {
+    QString pfad;
+    bool an = false;
+    explicit Unveraenderlich(QString p) : pfad(std::move(p)) { an = setzen(true); }
+    ~Unveraenderlich() { loesen(); }
+    void loesen() {
+        if (an) setzen(false);
+        an = false;
+    }
+    bool setzen(bool ein) const {
+        const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = ein ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
 };
 
 TEST_F(Marken, VormerkenSchreibtEineZeileJeDateiUnterEinemBatch) {
@@ -91,21 +121,52 @@ TEST_F(Marken, EndgueltigLoeschtDateiUndBegleiterUndIhreMarkenzeilen) {
     EXPECT_FALSE(con.in_transaktion());
 }
 
-TEST_F(Marken, FehlendeDateiNurBeiErreichbaremOrdnerGeloescht) {
+TEST_F(Marken, FehlendeDateiBehaeltZeileUndMarke) {
+    // Only what this deletion removes counts: a file moved away by another
+    // program, or on a drive that is unplugged, stays listed for the next try.
     test::datei_schreiben(p("q/a.CR2"), "ra");
     const index::Datei a = d("q/a.jpg", "A"), b = d("usb/b.jpg", "B");
     index::vormerken(con, {a, b});
-    QFile::remove(a.path);
-    QDir(p("usb")).removeRecursively();  // the drive is unplugged
+    QDir().mkpath(p("anderswo"));
+    ASSERT_TRUE(QFile::rename(a.path, p("anderswo/a.jpg")));
+    QDir(p("usb")).removeRecursively();
 
     const index::Ergebnis e = loeschen();
-    EXPECT_EQ(e.ok, 1);
-    ASSERT_EQ(e.fehler.size(), 1);
-    EXPECT_TRUE(e.fehler[0].startsWith(QStringLiteral("b.jpg: "))) << e.fehler[0].toStdString();
-    EXPECT_FALSE(gibt_zeile(a.id));
-    EXPECT_FALSE(QFileInfo::exists(p("q/a.CR2")));  // the companion goes with the missing file
+    EXPECT_EQ(e.ok, 0);
+    EXPECT_EQ(e.fehler, (QStringList{"a.jpg: Datei nicht mehr an ihrem Platz: " + a.path,
+                                     "b.jpg: Ordner nicht erreichbar: " + p("usb")}));
+    EXPECT_EQ(status(a), QStringLiteral("loeschen"));
     EXPECT_EQ(status(b), QStringLiteral("loeschen"));
-    EXPECT_EQ(protokoll(), QStringList{"1 mark usb/b.jpg -> usb/b.jpg " + id(b) + " 0"});
+    EXPECT_TRUE(QFileInfo::exists(p("q/a.CR2")));  // nothing of a missing file is touched
+    EXPECT_EQ(test::datei_lesen(p("anderswo/a.jpg")), QByteArray("A"));
+    EXPECT_EQ(protokoll(), (QStringList{"1 mark q/a.jpg -> q/a.jpg " + id(a) + " 0",
+                                        "1 mark usb/b.jpg -> usb/b.jpg " + id(b) + " 0"}));
+    EXPECT_FALSE(con.in_transaktion());
+}
+
+TEST_F(Marken, ZweitesFensterSortiertWaehrendDesLoeschens) {
+    // The other window sorts b into the target once a is done: its row follows
+    // the file, and this deletion leaves both alone.
+    const index::Datei a = d("q/a.jpg", "A", "neu", "2023-01-01T00:00:00"),
+                       b = d("q/b.jpg", "B", "neu", "2023-01-02T00:00:00");
+    index::vormerken(con, {a, b});
+    index::Verbindung anderes = index::connect();
+    index::PlanEintrag eintrag;
+    eintrag.file = b;
+    eintrag.alt = b.path;
+    eintrag.neu = p("ziel/2023-01/b.jpg");
+    const index::Ergebnis e = index::endgueltig_loeschen(
+        con,
+        [&](qint64 i, qint64) {
+            if (i == 1) EXPECT_EQ(index::ausfuehren(anderes, {eintrag}, false, {}).ok, 1);
+        },
+        false);
+    EXPECT_EQ(e.ok, 1);
+    EXPECT_EQ(e.fehler, QStringList{"b.jpg: Nicht mehr zum Löschen vorgemerkt: " + b.path});
+    EXPECT_FALSE(gibt_zeile(a.id));
+    EXPECT_EQ(zeile(b.id).path, eintrag.neu);
+    EXPECT_EQ(status(b), QStringLiteral("einsortiert"));
+    EXPECT_EQ(test::datei_lesen(eintrag.neu), QByteArray("B"));
 }
 
 TEST_F(Marken, AndereDateiAmPfadWirdNichtGeloescht) {
@@ -140,11 +201,50 @@ TEST_F(Marken, BegleiterEinerBehaltenenDateiBleibt) {
     EXPECT_TRUE(QFileInfo::exists(heic.path));
 }
 
-TEST_F(Marken, ScheiterndeDateiBehaeltBegleiterZeileUndMarke) {
+TEST_F(Marken, BegleiterDerNichtGehtBehaeltDateiZeileUndMarke) {
+    // A companion that cannot be removed (made immutable where the file system
+    // allows it, else refused through the seam) keeps the file and its row, so
+    // nothing stays on the disk that the program no longer lists.
+    const index::Datei jpg = d("q/IMG_4711.JPG", "J"), zwei = d("q/IMG_2.JPG", "2");
+    test::datei_schreiben(p("q/IMG_4711.CR2"), "raw");
+    Unveraenderlich fest(p("q/IMG_4711.CR2"));
+    if (!fest.an)
+        regel = [&](Vorgang v, const QString& x, const QString&) -> std::optional<int> {
+            if ((v == Vorgang::loeschen || v == Vorgang::papierkorb) && x == p("q/IMG_4711.CR2")) return EPERM;
+            return std::nullopt;
+        };
+    index::vormerken(con, {jpg, zwei});
+    for (bool papierkorb : {false, true}) {
+        SCOPED_TRACE(papierkorb);
+        const index::Ergebnis e = loeschen(std::nullopt, papierkorb);
+        EXPECT_EQ(e.ok, papierkorb ? 0 : 1);  // IMG_2 goes in the first round
+        ASSERT_EQ(e.fehler.size(), 1);
+        EXPECT_TRUE(e.fehler[0].startsWith(QStringLiteral("IMG_4711.CR2: "))) << e.fehler[0].toStdString();
+        EXPECT_EQ(test::datei_lesen(jpg.path), QByteArray("J"));
+        EXPECT_EQ(test::datei_lesen(p("q/IMG_4711.CR2")), QByteArray("raw"));
+        EXPECT_EQ(status(jpg), QStringLiteral("loeschen"));
+        EXPECT_EQ(protokoll(), QStringList{"1 mark q/IMG_4711.JPG -> q/IMG_4711.JPG " + id(jpg) + " 0"});
+        EXPECT_FALSE(con.in_transaktion());
+    }
+    // Once the companion can go, a new try takes the file with it.
+    fest.loesen();
+    regel = nullptr;
+    const index::Ergebnis e = loeschen();
+    EXPECT_EQ(e.ok, 1);
+    EXPECT_TRUE(e.fehler.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(jpg.path));
+    EXPECT_FALSE(QFileInfo::exists(p("q/IMG_4711.CR2")));
+    EXPECT_FALSE(gibt_zeile(jpg.id));
+}
+
+TEST_F(Marken, ScheiterndeDateiBehaeltZeileUndMarke) {
     test::datei_schreiben(p("q/b.CR2"), "rb");
     const index::Datei a = d("q/a.jpg", "A", "neu", "2023-01-01T00:00:00"),
                        b = d("q/b.jpg", "B", "neu", "2023-01-02T00:00:00"),
                        c = d("q/c.jpg", "C", "neu", "2023-01-03T00:00:00");
+    con.ausfuehren("INSERT INTO actions(batch_id, ts, op, old_path, new_path) VALUES(1, 't', 'move', ?, ?)",
+                   {p("x/b.CR2"), p("q/b.CR2")});
+    con.commit();
     index::vormerken(con, {a, b, c});
     regel = [&](Vorgang v, const QString& x, const QString&) -> std::optional<int> {
         if ((v == Vorgang::loeschen || v == Vorgang::papierkorb) && x == b.path) return EBUSY;
@@ -163,9 +263,11 @@ TEST_F(Marken, ScheiterndeDateiBehaeltBegleiterZeileUndMarke) {
         ASSERT_EQ(e.fehler.size(), 1);
         EXPECT_TRUE(e.fehler[0].startsWith(QStringLiteral("b.jpg: ")));
         EXPECT_TRUE(QFileInfo::exists(b.path));
-        EXPECT_TRUE(QFileInfo::exists(p("q/b.CR2")));
+        EXPECT_FALSE(QFileInfo::exists(p("q/b.CR2")));  // companions go first
         EXPECT_EQ(status(b), QStringLiteral("loeschen"));
-        EXPECT_EQ(protokoll(), QStringList{"1 mark q/b.jpg -> q/b.jpg " + id(b) + " 0"});
+        // The companion that went can no longer be moved back.
+        EXPECT_EQ(protokoll(),
+                  (QStringList{"1 move x/b.CR2 -> q/b.CR2 - 1", "2 mark q/b.jpg -> q/b.jpg " + id(b) + " 0"}));
         EXPECT_FALSE(con.in_transaktion());
     }
 }

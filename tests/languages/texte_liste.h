@@ -338,6 +338,8 @@ inline constexpr const char* EIGENE[] = {
     "Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
     "Dort liegt schon etwas: {pfad}",
     "Quelle nicht mehr erreichbar – die Kopie liegt unter {pfad}",
+    "Nicht mehr zum Löschen vorgemerkt: {pfad}",
+    "Datei nicht mehr an ihrem Platz: {pfad}",
 };
 
 struct Vorgabe {
