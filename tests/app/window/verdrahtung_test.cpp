@@ -222,7 +222,7 @@ private slots:
         auto* pass = new app::PruefThread;  // never started
         w.doppelt->pruefer = pass;
         w.sprachwahl->setCurrentIndex(w.sprachwahl->findData(QStringLiteral("en")));
-        QTest::qWait(20);
+        QCoreApplication::processEvents();  // where a switch would open the new window
         QCOMPARE(sprache::aktiv(), QStringLiteral("de"));
         QCOMPARE(w.sprachwahl->currentData().toString(), QStringLiteral("de"));
         w._abdruecke_starten();  // the window's pass waits for the page's
@@ -275,7 +275,10 @@ private slots:
         }
         app::Hauptfenster w;
         w.show();
-        QTest::qWait(800);
+        // Due after the tour's timer: once it fired, the tour's would have.
+        bool danach = false;
+        QTimer::singleShot(500, Qt::PreciseTimer, [&] { danach = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(danach, 20000);
         QVERIFY(!w.tour);
     }
 };
