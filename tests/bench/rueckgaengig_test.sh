@@ -23,7 +23,8 @@ grep -q '"neu":3' <<<"$out"
 out=$("$bench" ausfuehren "$ziel/Urlaub" --monate)
 echo "$out"
 grep -q '"fehler":\[\],"ok":3' <<<"$out"
-[ -f "$ziel/Urlaub/2023-05/IMG_20230517_140322.CR2" ] && [ -f "$ziel/Urlaub/Datum unklar/ohne datum.jpg" ]
+[ -f "$ziel/Urlaub/2023-05/IMG_20230517_140322.CR2" ]
+[ -f "$ziel/Urlaub/Datum unklar/ohne datum.jpg" ]
 out=$("$bench" ordner-umbenennen "$ziel/Urlaub" "Reise")
 grep -q "\"pfad\":\"$ziel/Reise\"" <<<"$out"
 
@@ -34,7 +35,9 @@ grep -q '"fehler":\[\],"ok":3' <<<"$(sed -n 2p <<<"$out")"
 find "$q" -type f -printf '%P %s\n' | sort | diff "$tmp/vorher" -
 # Emptied month and unsure-date folders go, the renamed topic folder stays,
 # the old name is not made again.
-[ -d "$ziel/Reise" ] && [ -z "$(ls -A "$ziel/Reise")" ] && [ ! -e "$ziel/Urlaub" ]
+[ -d "$ziel/Reise" ]
+[ -z "$(ls -A "$ziel/Reise")" ]
+[ ! -e "$ziel/Urlaub" ]
 [ "$(sqlite3 "$db" "SELECT count(*) FROM actions WHERE undone=0")" = 0 ]
 [ "$(sqlite3 "$db" "SELECT count(*) FROM files WHERE status != 'neu' OR path NOT LIKE '$q/%'")" = 0 ]
 sqlite3 "$db" "SELECT path FROM files" | while IFS= read -r p; do [ -f "$p" ] || { echo "row without file: $p"; exit 1; }; done
@@ -42,5 +45,6 @@ out=$("$bench" scan)
 for w in '"entfernt":0' '"geaendert":0' '"neu":0' '"dateien_im_katalog":3'; do grep -q "$w" <<<"$out" || { echo "$out"; exit 1; }; done
 
 out=$("$bench" rueckgaengig)
-grep -q '"letzte_aktion":null' <<<"$out" && grep -q '"fehler":\[\],"ok":0' <<<"$out"
+grep -q '"letzte_aktion":null' <<<"$out"
+grep -q '"fehler":\[\],"ok":0' <<<"$out"
 echo ok

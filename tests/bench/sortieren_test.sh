@@ -20,15 +20,20 @@ grep -q "\"alt\":\"$tmp/q/IMG_1.JPG\",\"begleiter\":\[\[\"$tmp/q/IMG_1.CR2\",\"$
 grep -q '"eintraege":2' <<<"$out"
 grep -q '"plan_sekunden":' <<<"$out"
 out=$("$bench" plan "$ziel" --ids 1)
-[ "$(wc -l <<<"$out")" = 2 ] && grep -q "\"neu\":\"$ziel/2023-06/IMG_2.JPG\"" <<<"$out"
+[ "$(wc -l <<<"$out")" = 2 ] || { echo "expected one entry and a summary"; exit 1; }
+grep -q "\"neu\":\"$ziel/2023-06/IMG_2.JPG\"" <<<"$out"
 [ ! -e "$ziel" ] || { echo "the plan made a folder"; exit 1; }
 if "$bench" plan 2>/dev/null; then echo "missing target accepted"; exit 1; fi
 
 out=$("$bench" ausfuehren "$ziel")
 echo "$out"
 grep -q '"ergebnis":{"fehler":\[\],"ok":2}' <<<"$out"
-grep -q '"batch":1' <<<"$out" && grep -q '"fortschritt":2' <<<"$out" && grep -q '"dateien_pro_s":' <<<"$out"
-[ -f "$ziel/2023-05/IMG_1.JPG" ] && [ -f "$ziel/2023-05/IMG_1.CR2" ] && [ ! -e "$tmp/q/IMG_1.JPG" ]
+grep -q '"batch":1' <<<"$out"
+grep -q '"fortschritt":2' <<<"$out"
+grep -q '"dateien_pro_s":' <<<"$out"
+[ -f "$ziel/2023-05/IMG_1.JPG" ]
+[ -f "$ziel/2023-05/IMG_1.CR2" ]
+[ ! -e "$tmp/q/IMG_1.JPG" ]
 [ "$(sqlite3 "$db" "SELECT count(*) FROM actions WHERE batch_id=1")" = 3 ]
 
 # Outputs go through variables: grep -q on a pipe could end the writer early.
@@ -37,6 +42,7 @@ out=$("$bench" vorgemerkt); grep -q "\"id\":1,\"kind\":\"image\",\"path\":\"$zie
 out=$("$bench" vorgemerkt video); grep -q '"anzahl":0' <<<"$out"
 out=$("$bench" loeschen --endgueltig)
 echo "$out"
-grep -q '"ok":1' <<<"$out" && grep -q '"papierkorb":false' <<<"$out"
+grep -q '"ok":1' <<<"$out"
+grep -q '"papierkorb":false' <<<"$out"
 [ ! -e "$ziel/2023-06/IMG_2.JPG" ]
 echo ok

@@ -54,7 +54,7 @@ private slots:
         QTimer::singleShot(0, this, [&] { weiter = true; });
         QTRY_VERIFY(weiter);
         QTRY_COMPARE(gesehen.size(), 1);
-        QTest::qWait(50);  // no second box turns up
+        QCoreApplication::processEvents();  // what the errors left queued: no second box turns up
         QCOMPARE(gesehen.size(), 1);
         QCOMPARE(gesehen[0].titel, QStringLiteral("Zentavio Photo Organizer"));
         QCOMPARE(gesehen[0].text, QStringLiteral("Zentavio Photo Organizer hit an unexpected error:\n\n"
@@ -84,7 +84,7 @@ private slots:
         QMetaObject::invokeMethod(&ziel, [] { im_slot_wirft(); }, Qt::BlockingQueuedConnection);
         arbeiter.quit();
         QVERIFY(arbeiter.wait());
-        QTest::qWait(50);
+        QCoreApplication::processEvents();  // whatever the thread handed to this one
         QCOMPARE(gesehen.size(), vorher);
         QFile log(absturz::LOG);
         QVERIFY(log.open(QIODevice::ReadOnly));

@@ -165,7 +165,10 @@ TEST_F(Datum, HeicMitExifElementUndAusrichtung) {
     const QByteArray inhalt = test::datei_lesen(p);
     EXPECT_EQ(text(index::_exif_datum_aus(inhalt).dt), "2022-07-08T09:10:11");
     test::datei_schreiben(p, inhalt.left(inhalt.size() - 40));
-    EXPECT_NO_THROW(index::klardatum(p, QStringLiteral("image"), 0));
+    index::DatumErgebnis kurz;
+    ASSERT_NO_THROW(kurz = index::klardatum(p, QStringLiteral("image"), 0));
+    EXPECT_EQ(kurz.quelle, "name");
+    EXPECT_EQ(index::datum_text(kurz.dt), "2010-01-01T00:00:00");
 }
 
 TEST_F(Datum, KaputteUndFehlendeDateienFallenAufNameUndZeit) {
@@ -190,9 +193,9 @@ TEST_F(Datum, KaputteUndFehlendeDateienFallenAufNameUndZeit) {
         index::DatumErgebnis e;
         EXPECT_NO_THROW(e = index::klardatum(p, QStringLiteral("image"), 0)) << f.name;
         EXPECT_TRUE(e.dt.isValid()) << f.name;
-        if (e.quelle != u"exif") {
-            EXPECT_EQ(index::datum_text(e.dt), "2019-05-05T00:00:00") << f.name;
-        }
+        // A date still read from EXIF is the photo's own, never a damaged one.
+        EXPECT_EQ(index::datum_text(e.dt), e.quelle == u"exif" ? "2020-08-12T14:30:22" : "2019-05-05T00:00:00")
+            << f.name;
     }
     // Gone between the walk and the reading: the file time stands, sizes absent.
     const index::DatumErgebnis weg = index::klardatum(tmp.path() + "/weg.jpg", QStringLiteral("image"), 1597235422);

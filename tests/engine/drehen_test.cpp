@@ -81,7 +81,7 @@ std::optional<QByteArray> png_exif(const QByteArray& d) {
     return std::nullopt;
 }
 
-// A little-endian TIFF of `seiten` pages of 1 x 1 grey pixels, built by hand.
+// A little-endian TIFF of `seiten` pages of 2 x 1 grey pixels, built by hand.
 QByteArray tiff_seiten(int seiten) {
     auto u16 = [](int w) { return QByteArray(1, char(w & 0xFF)) + char(w >> 8); };
     auto u32 = [&](quint32 w) { return u16(int(w & 0xFFFF)) + u16(int(w >> 16)); };
@@ -92,9 +92,9 @@ QByteArray tiff_seiten(int seiten) {
         const quint32 pixel = an + ifd_groesse;
         const quint32 naechste = s + 1 < seiten ? an + ifd_groesse + 2 : 0;
         auto e = [&](int tag, int typ, quint32 wert) { return u16(tag) + u16(typ) + u32(1) + u32(wert); };
-        d += u16(8) + e(256, 3, 1) + e(257, 3, 1) + e(258, 3, 8) + e(259, 3, 1) + e(262, 3, 1) + e(273, 4, pixel) +
-             e(278, 3, 1) + e(279, 4, 1) + u32(naechste);
-        d += QByteArray(1, char(50 + 100 * s)) + '\0';
+        d += u16(8) + e(256, 3, 2) + e(257, 3, 1) + e(258, 3, 8) + e(259, 3, 1) + e(262, 3, 1) + e(273, 4, pixel) +
+             e(278, 3, 1) + e(279, 4, 2) + u32(naechste);
+        d += QByteArray(1, char(50 + 100 * s)) + char(80 + 100 * s);
     }
     return d;
 }
@@ -393,7 +393,7 @@ TEST_F(Drehen, InhaltEntscheidetNichtDieEndung) {
 TEST_F(Drehen, MehrereBilderInEinerDateiWerdenAbgelehnt) {
     const QByteArray apng = png_mit(kodiert(muster(), "png"), png_chunk("acTL", QByteArray::fromHex("0000000200000000")));
     const QByteArray tiff2 = tiff_seiten(2);
-    ASSERT_EQ(QImage::fromData(tiff2).size(), QSize(1, 1));
+    ASSERT_EQ(QImage::fromData(tiff2).size(), QSize(2, 1));
     const index::Datei a = anlegen(QStringLiteral("anim.png"), apng);
     const index::Datei t = anlegen(QStringLiteral("seiten.tif"), tiff2);
     const index::Datei g = anlegen(QStringLiteral("gif.png"), QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14));
@@ -409,8 +409,14 @@ TEST_F(Drehen, MehrereBilderInEinerDateiWerdenAbgelehnt) {
     QList<index::Datei> gifs{g};
     EXPECT_EQ(index::drehen(*con, gifs, 90).fehler, QStringList{QStringLiteral("gif.png: ") + NICHT_DREHBAR});
     // The same TIFF with one page turns.
-    test::datei_schreiben(t.path, tiff_seiten(1));
-    EXPECT_NO_THROW(index::_datei_drehen(t.path, 180));
+    const QByteArray tiff1 = tiff_seiten(1);
+    test::datei_schreiben(t.path, tiff1);
+    ASSERT_NO_THROW(index::_datei_drehen(t.path, 90));
+    const QImage soll =
+        QImage::fromData(tiff1).transformed(QTransform().rotate(90)).convertToFormat(QImage::Format_Grayscale8);
+    const QImage ist = QImage(t.path).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_EQ(ist.size(), QSize(1, 2));
+    EXPECT_TRUE(ist == soll) << qGray(ist.pixel(0, 0)) << "," << qGray(ist.pixel(0, 1));
 }
 
 TEST_F(Drehen, TiffMitBildImUnterverzeichnisWirdAbgelehnt) {

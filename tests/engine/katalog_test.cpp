@@ -6,10 +6,13 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine/fehler.h"
 #include "engine/katalog.h"
+#include "engine/katalog_intern.h"
 #include "tests/hilfen/umgebung.h"
 
 using namespace zv;
@@ -143,25 +146,30 @@ TEST_F(Katalog, ZweiterSchreiberWartetAufDenErsten) {
     erster.ausfuehren("INSERT INTO settings (key, value) VALUES ('erster', '1')");
     ASSERT_TRUE(erster.in_transaktion());
 
-    qint64 gewartet_ms = -1;
+    std::atomic<bool> erster_frei{false}, zweiter_durch{false};
+    bool vor_dem_ersten = false;
     std::string fehler;
     std::thread zweiter([&] {
         try {
             index::Verbindung con = index::connect();
-            QElapsedTimer uhr;
-            uhr.start();
             con.ausfuehren("INSERT INTO settings (key, value) VALUES ('zweiter', '2')");
             con.commit();
-            gewartet_ms = uhr.elapsed();
+            vor_dem_ersten = !erster_frei;
         } catch (const std::exception& e) {
             fehler = e.what();
         }
+        zweiter_durch = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The first commits only once the second waits for the lock (or is through).
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!index::_schreiber_wartet() && !zweiter_durch && uhr.elapsed() < 30000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    erster_frei = true;
     erster.commit();
     zweiter.join();
     ASSERT_EQ(fehler, "");
-    EXPECT_GE(gewartet_ms, 300);
+    EXPECT_FALSE(vor_dem_ersten);
 
     index::Abfrage a = erster.abfrage("SELECT COUNT(*) AS n FROM settings");
     ASSERT_TRUE(a.naechste());

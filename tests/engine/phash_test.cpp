@@ -7,7 +7,6 @@
 #include <libheif/heif.h>
 
 #include <cmath>
-#include <sys/resource.h>
 #include <numbers>
 
 #include "engine/fehler.h"
@@ -242,10 +241,10 @@ TEST_F(Phash, RiesenmassImKopfNimmtKeineGigabytes) {
     ASSERT_FALSE(d.isEmpty());
     const QString pfad = p(QStringLiteral("riesig.jpg"));
     test::datei_schreiben(pfad, d);
+    ASSERT_TRUE(test::speicherspitze_neu());
+    const qint64 vorher = test::speicher_mb("VmRSS");
     EXPECT_THROW(index::_graubild(pfad), UngueltigFehler);
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    EXPECT_LT(r.ru_maxrss / 1024, 1024) << "MB at the peak";
+    EXPECT_LT(test::speicher_mb("VmHWM") - vorher, 1024) << "MiB at the peak";
 }
 
 TEST_F(Phash, SpeicherFolgtDemBildNichtDerDatei) {

@@ -12,7 +12,6 @@
 #include "app/duplicates/datei_karte.h"
 #include "app/shell/groesse.h"
 #include "app/shell/laufbalken.h"
-#include "engine/fehler.h"
 #include "tests/hilfen/katalog_fixture.h"
 #include "tests/app/duplicates/seite_hilfen.h"
 #include "tests/app/shell/lauf.h"
@@ -664,11 +663,7 @@ private slots:
                                         QStringLiteral("0123456789abcdef")));
         kat.con->commit();
         auto& s = neue_seite();
-        try {
-            s._zeigen_neu();
-        } catch (const UngueltigFehler&) {
-            QSKIP("the grouping of this build still refuses a malformed stored hash");
-        }
+        QVERIFY_THROWS_NO_EXCEPTION(s._zeigen_neu());
         QCOMPARE(s.gruppen.size(), 1);
         QCOMPARE(zeilen(s).size(), 1);
     }

@@ -164,7 +164,8 @@ private slots:
             QVERIFY(gut.has_value());
             QCOMPARE(gut->size(), QSize(4, 4));
         }
-        QTest::qWait(50);
+        // Idle: no worker runs and no request is open.
+        QTRY_VERIFY(arbeiter(cache) == 0 && cache.in_arbeit.isEmpty());
         QCOMPARE(tor.aufrufe().size(), 3);  // never tried again
         QCOMPARE(gehoert.size(), 6);
         QCOMPARE(gehoert.mid(0, 2), (QStringList{gehoert[0], QStringLiteral("2:") + gehoert[0]}));

@@ -119,7 +119,8 @@ private slots:
         std::unique_ptr<QWidget> weg(s.wohin);
         QCOMPARE(s.ziel_text->text(), fehlt);
         QVERIFY(test::gelistet(*s.baum, 0));
-        QTest::qWait(200);
+        // Qt's own top ("/") has come in: it is what must stay out of sight.
+        QTRY_COMPARE(s.baum->fs->rowCount(QModelIndex()), 1);
         QSignalSpy abgelegt(s.baum, &ZielBaum::abgelegt);
         std::unique_ptr<QMimeData> d(daten(app::MIME));
         for (int y = 2; y < 400; y += 10) QVERIFY(!s.baum->indexAt(QPoint(20, y)).isValid());
@@ -165,7 +166,7 @@ private slots:
         QCOMPARE(abgelegt.count(), 0);  // not inside the drop
         QTRY_COMPARE(abgelegt.count(), 1);
         QCOMPARE(abgelegt[0][0].toString(), w + QStringLiteral("/Urlaub"));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();  // a second report would be queued by now
         QCOMPARE(abgelegt.count(), 1);
     }
 
@@ -198,7 +199,9 @@ private slots:
         const QModelIndex verweis = test::zeile(baum, QStringLiteral("Verweis"));
         baum.expand(verweis);
         QVERIFY(QTest::qWaitFor([&] { return baum.fs->rowCount(verweis) == 1; }));
-        QTest::qWait(100);
+        // The drags below go where both rows show.
+        const QModelIndex innen = test::zeile(baum, QStringLiteral("Innen"), verweis);
+        QTRY_VERIFY(baum.indexAt(mitte(baum, verweis)) == verweis && baum.indexAt(mitte(baum, innen)) == innen);
         QSignalSpy abgelegt(&baum, &ZielBaum::abgelegt);
         std::unique_ptr<QMimeData> d(daten(app::MIME));
         for (const QModelIndex& idx : {verweis, test::zeile(baum, QStringLiteral("Innen"), verweis)}) {

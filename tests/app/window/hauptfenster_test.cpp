@@ -316,7 +316,7 @@ private slots:
         alt->scanner = scan;
         alt->sprachwahl->setCurrentIndex(2);
         QCOMPARE(alt->sprachwahl->currentText(), QStringLiteral("Deutsch"));
-        QTest::qWait(20);
+        QCoreApplication::processEvents();  // where a switch would build the new window
         QCOMPARE(app::_fenster[0], alt.data());
         QVERIFY(index::einstellung(alt->con, QStringLiteral("sprache")).isNull());
         delete scan;  // never started
@@ -449,7 +449,10 @@ private slots:
             }
             app::STORE = f.store;
             Beobachtet w;
-            QTest::qWait(2800);
+            // Due after both of the window's timers: once it fired, theirs would have.
+            bool danach = false;
+            QTimer::singleShot(2600, Qt::PreciseTimer, [&] { danach = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(danach, 20000);
             QCOMPARE(w.tour_ms >= 0, f.tour);
             QCOMPARE(w.update_ms >= 0, f.update);
         }
@@ -508,7 +511,7 @@ private slots:
                 tor.release();
             }
             QTRY_VERIFY(!beobachter);
-            QTest::qWait(20);
+            QCoreApplication::processEvents();  // a reply the thread left queued
             QVERIFY(!erreicht);
         }
     }

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
@@ -46,13 +47,13 @@ QListWidgetItem* eintrag(QListWidget* liste, const QVariant& daten) {
     return nullptr;
 }
 
-// Reads the progress row each time a job reports.
+// Reads the progress row each time the phone import reports (not the scan after it).
 class Beobachtet : public app::Hauptfenster {
 public:
     QStringList zeile;
     void _scan_fortschritt(const QString& phase, int n, int gesamt) override {
         Hauptfenster::_scan_fortschritt(phase, n, gesamt);
-        if (fort_box->isVisible()) zeile << fort_text->text();
+        if (fort_box->isVisible() && handy) zeile << fort_text->text();
     }
 };
 
@@ -384,6 +385,10 @@ private slots:
         QVERIFY(w.fort_box->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!w.handy, 20000);
         QVERIFY2(!w.zeile.isEmpty(), "no progress in the progress row");
+        static const QRegularExpression form(
+            QStringLiteral("^(Handy durchsuchen  ·  \\d+|Vom Handy kopieren  ·  [1-3] / 3)$"));
+        for (const QString& z : w.zeile) QVERIFY2(form.match(z).hasMatch(), qPrintable(z));
+        QCOMPARE(w.zeile.last(), QStringLiteral("Vom Handy kopieren  ·  3 / 3"));
         QTRY_VERIFY_WITH_TIMEOUT(meldungen.contains(QStringLiteral("Smartphone: 3 neu geholt")), 5000);
         // The import folder became a source and is scanned.
         QTRY_VERIFY_WITH_TIMEOUT(!w.scanner && index::anzahl(w.con, index::ART_BILD) == 3, 20000);

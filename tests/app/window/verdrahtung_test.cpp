@@ -35,6 +35,7 @@
 #include "engine/abfragen.h"
 #include "engine/einstellungen.h"
 #include "engine/konstanten.h"
+#include "engine/kopien.h"
 #include "engine/quellen.h"
 #include "engine/scan.h"
 #include "languages/sprache.h"
@@ -217,12 +218,22 @@ private slots:
         QVERIFY(w.doppelt->gruppen[0]->exakt);
         QCOMPARE(w.doppelt->gruppen[0]->dateien.size(), 2);
         QCOMPARE(w.doppelt->karten.size(), 2);
-        QVERIFY(!w.kachel->kopien.isEmpty());  // the page's pass end reloaded the grid's marks
+        // The page's pass end reloaded the grid's marks: the two paths, copies among unsorted files.
+        QHash<qint64, QString> paar;
+        QStringList pfade;
+        for (const index::GruppenDatei& d : w.doppelt->gruppen[0]->dateien) {
+            paar.insert(d.id, index::KOPIE_DOPPELT);
+            pfade << d.path;
+        }
+        pfade.sort();
+        QCOMPARE(pfade,
+                 (QStringList{fotos.filePath(QStringLiteral("a.png")), fotos.filePath(QStringLiteral("b.png"))}));
+        QCOMPARE(w.kachel->kopien, paar);
 
         auto* pass = new app::PruefThread;  // never started
         w.doppelt->pruefer = pass;
         w.sprachwahl->setCurrentIndex(w.sprachwahl->findData(QStringLiteral("en")));
-        QTest::qWait(20);
+        QCoreApplication::processEvents();  // where a switch would open the new window
         QCOMPARE(sprache::aktiv(), QStringLiteral("de"));
         QCOMPARE(w.sprachwahl->currentData().toString(), QStringLiteral("de"));
         w._abdruecke_starten();  // the window's pass waits for the page's
@@ -275,7 +286,10 @@ private slots:
         }
         app::Hauptfenster w;
         w.show();
-        QTest::qWait(800);
+        // Due after the tour's timer: once it fired, the tour's would have.
+        bool danach = false;
+        QTimer::singleShot(500, Qt::PreciseTimer, [&] { danach = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(danach, 20000);
         QVERIFY(!w.tour);
     }
 };
