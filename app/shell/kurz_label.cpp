@@ -7,7 +7,6 @@ namespace zv::app {
 
 KurzLabel::KurzLabel(const QString& text, QWidget* eltern) : QLabel(text, eltern) {
     setTextFormat(Qt::PlainText);
-    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
 }
 
 // Room for a few letters and the ellipsis.

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -110,7 +111,8 @@ void Hauptfenster::_wohin_hinweis() {
         b_verschieben->fontMetrics().elidedText(s.verschieben_text, Qt::ElideMiddle, VERSCHIEBEN_TEXT_BREITE);
     const QString voll = kurz == s.verschieben_text ? QString() : s.verschieben_text;
     b_verschieben->setText(kurz);
-    b_verschieben->setToolTip(voll);
+    // A name is text, never markup.
+    b_verschieben->setToolTip(voll.isEmpty() ? QString() : Qt::convertFromPlainText(voll, Qt::WhiteSpaceNoWrap));
     b_verschieben->setAccessibleName(voll);
     b_zurueck->setEnabled(s.zurueck_an);
     b_zurueck->setText(s.zurueck_text);

@@ -185,7 +185,7 @@ private slots:
             w.baum->setCurrentIndex(ordner);
             QVERIFY(w.b_verschieben->toolTip().contains(name));
             QVERIFY(!w.b_verschieben->text().contains(name));
-            QCOMPARE(w.b_verschieben->accessibleName(), w.b_verschieben->toolTip());
+            QVERIFY(w.b_verschieben->accessibleName().contains(name));
             QTest::qWait(20);
             QCOMPARE(w.width(), app::FENSTER_MINDESTBREITE);
             QVERIFY2(w.aktionsleiste->minimumSizeHint().width() <= w.width(),
