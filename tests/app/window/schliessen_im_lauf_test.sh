@@ -3,13 +3,16 @@
 # another file system, where each one is copied, checked and deleted. The
 # window manager's close of the window during that run is put off: the
 # progress dialog shows the notice, the run goes to its end, then the program
-# exits by itself with every photo in the topic folder, byte for byte.
+# exits by itself with every photo in the topic folder, byte for byte. The
+# close goes to the main window (which the dialog blocks) or, with "dialog"
+# as the fourth argument, to the progress dialog itself.
 # Runs in a mount namespace of its own (unshare), so the RAM disk goes with it.
 set -euo pipefail
 trap 'echo "failed at line $LINENO"' ERR
 programm=$1
 bench=$2
 schliessen=$3
+an=${4:-fenster}
 here=$(dirname "$0")
 source "$here/../../hilfen/umgebung.sh"
 source "$here/../../hilfen/bildschirm.sh"
@@ -100,7 +103,7 @@ for _ in $(seq 100); do
 done
 [ -n "$lauf" ] || { echo "no progress dialog"; exit 1; }
 [ "$(find "$quelle" -name 'IMG_*' | wc -l)" -gt 0 ] || { echo "the run ended before the close was sent"; exit 1; }
-"$schliessen" "$fenster"
+if [ "$an" = dialog ]; then "$schliessen" "$lauf"; else "$schliessen" "$fenster"; fi
 /usr/bin/python3 "$here/../../hilfen/atspi_text.py" "$pid" "Zentavio schließt sich, sobald alles an seinem Platz ist" 20 ||
   { echo "no notice in the progress dialog"; exit 1; }
 [ "$(find "$quelle" -name 'IMG_*' | wc -l)" -gt 0 ] || { echo "the run ended before the notice was seen"; exit 1; }
