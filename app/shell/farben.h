@@ -18,6 +18,11 @@ inline const QString ACC = QStringLiteral("#f2a541");
 inline const QString BLUE = QStringLiteral("#7fb8e6");
 inline const QString RED = QStringLiteral("#f0a59c");
 inline const QString GRUEN = QStringLiteral("#8fc98f");
+// Disabled controls: dimmed so they read as off, still legible on their ground.
+inline const QString AUS = QStringLiteral("#80858d");
+inline const QString ACC_AUS = QStringLiteral("#4a3b25");
+inline const QString ACC_AUS_TXT = QStringLiteral("#c4b18f");
+inline const QString RED_AUS = QStringLiteral("#a07a74");
 
 // Keyed by a file record's date_source. The labels are text keys: translate them where shown.
 inline const QMap<QString, QString> QUELLE_FARBE = {

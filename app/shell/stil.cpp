@@ -1,5 +1,6 @@
 #include "app/shell/stil.h"
 
+#include <QColor>
 #include <QStringList>
 
 #include <initializer_list>
@@ -37,7 +38,7 @@ QString stil_bauen() {
         regel("QPushButton:hover", {{"border-color", ACC}, {"background", LINE}}),
         regel("QPushButton:pressed", {{"background", BG}}),
         regel("QPushButton:default", {{"border-color", ACC}}),
-        regel("QPushButton:disabled", {{"color", LINE}}),
+        regel("QPushButton:disabled", {{"color", AUS}, {"background", PANEL}, {"border-color", LINE}}),
         regel("QPushButton#chip", {{"border-radius", QStringLiteral("13px")}, {"padding", QStringLiteral("4px 12px")}}),
         regel("QPushButton#akzent", {{"background", ACC}, {"color", dunkel}, {"border", QStringLiteral("none")},
                                      {"font-weight", QStringLiteral("600")}}),
@@ -60,6 +61,9 @@ QString stil_bauen() {
         regel("QScrollBar:vertical", {{"background", PANEL}, {"width", QStringLiteral("10px")}}),
         regel("QScrollBar::handle:vertical", {{"background", LINE}, {"border-radius", QStringLiteral("5px")},
                                               {"min-height", QStringLiteral("30px")}}),
+        // After the accent's hover, which a disabled button under the mouse still matches.
+        regel("QPushButton#akzent:disabled", {{"background", ACC_AUS}, {"color", ACC_AUS_TXT}}),
+        regel("QComboBox:disabled, QLineEdit:disabled", {{"color", AUS}, {"background", PANEL}}),
     };
     return u'\n' + regeln.join(u'\n') + u'\n';
 }
@@ -69,7 +73,39 @@ QString stil_bauen() {
 const QString STIL = stil_bauen();
 
 const QString GEFAHR = QStringLiteral("QPushButton { color: ") + RED + QStringLiteral("; border-color: ") + RED +
-                       QStringLiteral("; }QPushButton:hover { background: ") + RED + QStringLiteral("; color: #1a1a1a; }");
+                       QStringLiteral("; }QPushButton:hover { background: ") + RED +
+                       QStringLiteral("; color: #1a1a1a; }QPushButton:disabled { color: ") + RED_AUS +
+                       QStringLiteral("; border-color: ") + LINE + QStringLiteral("; background: ") + PANEL +
+                       QStringLiteral("; }");
+
+QPalette dunkle_palette() {
+    QPalette p;
+    const auto setzen = [&p](QPalette::ColorRole rolle, const QString& farbe) { p.setColor(rolle, QColor(farbe)); };
+    setzen(QPalette::Window, PANEL);
+    setzen(QPalette::WindowText, TXT);
+    setzen(QPalette::Base, PANEL);
+    setzen(QPalette::AlternateBase, CARD);
+    setzen(QPalette::Text, TXT);
+    setzen(QPalette::Button, CARD);
+    setzen(QPalette::ButtonText, TXT);
+    setzen(QPalette::BrightText, TXT);
+    setzen(QPalette::ToolTipBase, CARD);
+    setzen(QPalette::ToolTipText, TXT);
+    setzen(QPalette::PlaceholderText, MUT);
+    setzen(QPalette::Highlight, ACC);
+    setzen(QPalette::HighlightedText, QStringLiteral("#1a1a1a"));
+    setzen(QPalette::Link, BLUE);
+    setzen(QPalette::LinkVisited, BLUE);
+    // The frame and bevel shades of Qt's own painting.
+    setzen(QPalette::Light, QStringLiteral("#3a3f47"));
+    setzen(QPalette::Midlight, LINE);
+    setzen(QPalette::Mid, LINE);
+    setzen(QPalette::Dark, BG);
+    setzen(QPalette::Shadow, QStringLiteral("#000000"));
+    for (const auto rolle : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, rolle, QColor(AUS));
+    return p;
+}
 
 const QString LOESCHFELD_STIL = QStringLiteral("QLabel { border: 2px dashed ") + RED +
                                 QStringLiteral("; border-radius: 8px; padding: 10px; color: ") + RED +

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 
+#include "app/shell/fenster_platz.h"
 #include "app/window/hauptfenster.h"
 #include "engine/konstanten.h"
 #include "languages/sprache.h"
@@ -44,7 +46,14 @@ void fenster_oeffnen(const QString& code, Hauptfenster* altes) {
     sprache::setzen(code);
     qt_katalog_setzen(code);
     auto* neu = new Hauptfenster;
-    if (altes) neu->setGeometry(altes->geometry());
+    // The old window's place, kept on its screen (which may have become smaller meanwhile).
+    if (altes) {
+        const QRect g = altes->geometry();
+        const QRect f = altes->frameGeometry();
+        const QMargins rahmen(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+        neu->setGeometry(im_bildschirm(g, altes->screen()->availableGeometry(), rahmen,
+                                       QSize(neu->minimumWidth(), neu->minimumSizeHint().height())));
+    }
     neu->show();
     _fenster.append(neu);
     if (!altes) {

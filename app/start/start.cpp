@@ -6,6 +6,7 @@
 #include "app/shell/dunkle_titelleiste.h"
 #include "app/shell/stil.h"
 #include "app/start/fenster.h"
+#include "app/window/hauptfenster.h"
 #include "app/workers/arbeits_thread.h"
 #include "crashlog/absturz.h"
 #include "crashlog/anwendung.h"
@@ -14,6 +15,7 @@
 #include "engine/konstanten.h"
 #include "languages/sprache.h"
 #include "platform/gui/desktop.h"
+#include "platform/gui/schliess_anfrage.h"
 #include "platform/pfad.h"
 
 namespace zv::app {
@@ -35,11 +37,13 @@ int main(int& argc, char** argv) {
     absturz::Anwendung anwendung(argc, argv);
     // Inside, so the crash dialog can still be shown: the application object outlives the error.
     const int code = absturz::haupt([&] {
+        anwendung.setPalette(dunkle_palette());
         anwendung.setStyleSheet(STIL);
         anwendung.setWindowIcon(QIcon(pfad::verbinden(index::PROGRAMM_ORDNER, QStringLiteral("morvellan.ico"))));
         auto* titelleiste = new DunkleTitelleiste(&anwendung);
         titelleiste->setObjectName(QStringLiteral("_titelleiste"));
         anwendung.installEventFilter(titelleiste);
+        platform::gui::schliess_anfragen_abfangen(&schliess_anfrage_im_lauf);
         fenster_oeffnen(sprache_beim_start());
         // Workers still running get their cancel flag and a bounded wait.
         return nach_der_schleife(QApplication::exec());

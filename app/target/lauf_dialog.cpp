@@ -1,5 +1,7 @@
 #include "app/target/lauf_dialog.h"
 
+#include <QCloseEvent>
+
 #include <algorithm>
 
 #include "app/shell/produkt.h"
@@ -25,6 +27,11 @@ void LaufDialog::schritt(int i) { setValue(i); }
 
 void LaufDialog::schliessen_ankuendigen() {
     setLabelText(t(QStringLiteral("Zentavio schließt sich, sobald alles an seinem Platz ist …")));
+}
+
+void LaufDialog::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    if (QWidget* fenster = parentWidget()) fenster->close();
 }
 
 void LaufDialog::beenden() {

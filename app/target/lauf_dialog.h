@@ -23,6 +23,11 @@ public:
     // The run has ended: hide now, delete from the event loop. Safe to call
     // from a slot of the dialog's own signals.
     void beenden();
+
+protected:
+    // Closing the dialog is closing the window: the run goes on, and the
+    // window postpones its close until every file is in place.
+    void closeEvent(QCloseEvent* e) override;
 };
 
 // The entries a run moves or copies: duplicates are only marked and not counted.

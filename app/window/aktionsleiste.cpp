@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QPushButton>
 
+#include "app/shell/kurz_label.h"
 #include "app/target/ziel_baum.h"
 #include "app/window/hauptfenster.h"
 #include "languages/sprache.h"
@@ -33,7 +34,7 @@ QWidget* Hauptfenster::_aktionsleiste_bauen() {
     auto* all_ = new QHBoxLayout(al);
     all_->setContentsMargins(12, 8, 12, 8);
 
-    auswahl_text = new QLabel(t(QStringLiteral("nichts ausgewählt")));
+    auswahl_text = new KurzLabel(t(QStringLiteral("nichts ausgewählt")));
     auswahl_text->setObjectName(QStringLiteral("mut"));
     auto* b_alle = knopf(t(QStringLiteral("Alle anhaken")));
     auto* b_keine = knopf(t(QStringLiteral("Auswahl aufheben")));

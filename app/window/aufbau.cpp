@@ -1,9 +1,11 @@
 // The constructor: the stages in their order, each built by its own function.
 
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/grid/thumb_cache.h"
+#include "app/shell/fenster_platz.h"
 #include "app/shell/produkt.h"
 #include "app/window/einstellung_wahr.h"
 #include "app/window/hauptfenster.h"
@@ -18,7 +20,8 @@ constexpr int UPDATE_NACH_MS = 2500;
 
 Hauptfenster::Hauptfenster() : QMainWindow(nullptr), con(index::connect()) {
     setWindowTitle(PRODUKT());
-    resize(1280, 820);
+    resize(FENSTER_GROESSE);
+    setMinimumWidth(FENSTER_MINDESTBREITE);
     cache = std::make_unique<ThumbCache>();
 
     QVBoxLayout* lay = _wurzel_bauen();
@@ -38,6 +41,12 @@ Hauptfenster::Hauptfenster() : QMainWindow(nullptr), con(index::connect()) {
     _quellen_neu();
     _alles_neu();
     _spaeter_starten();
+    // Laptop screens are often smaller than the first size: the action bar
+    // and the status line must not end up below the screen's edge.
+    const QRect frei = screen()->availableGeometry();
+    resize(im_bildschirm(QRect(frei.topLeft(), size()), frei, RAHMEN_ANNAHME,
+                         QSize(minimumWidth(), minimumSizeHint().height()))
+               .size());
 }
 
 // The caches go before the child widgets; neither the grid nor the page

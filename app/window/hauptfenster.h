@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,7 @@ class QPushButton;
 class QSplitter;
 class QTabBar;
 class QVBoxLayout;
+class QWindow;
 
 namespace zv::app {
 
@@ -65,6 +67,13 @@ inline constexpr int MELDUNG_MS = 15000;
 inline constexpr int MELDUNG_EINGEFUEGT_MS = 8000;
 // The warning after a batch lists at most this many of its error lines.
 inline constexpr int HOECHSTENS_FEHLERZEILEN = 25;
+// The window's first size, where the screen has room for it.
+inline constexpr QSize FENSTER_GROESSE{1280, 820};
+// The narrowest window, the same in every language, so a language switch
+// never widens it; every control fits it.
+inline constexpr int FENSTER_MINDESTBREITE = 960;
+// The widest text of the move button; a longer folder name is shortened.
+inline constexpr int VERSCHIEBEN_TEXT_BREITE = 260;
 
 class Hauptfenster : public QMainWindow {
     Q_OBJECT
@@ -189,6 +198,8 @@ public:
     // A phone import ended while a scan ran: its scan follows that one.
     bool _scan_nachholen = false;
     void _scannen();
+    // The worker of the next scan. Virtual: a test hands in one that fails.
+    virtual ScanThread* _neuer_scan();
     // Virtual: a test reads the progress row as each report arrives.
     virtual void _scan_fortschritt(const QString& phase, int n, int gesamt);
     void _scan_fertig(const index::ScanErgebnis& erg);
@@ -202,7 +213,8 @@ public:
     // Which job slots are set now, for the start and end rules.
     JobLage _lage() const;
     // A worker stopped on an error: its slot is free, the progress row goes
-    // when nothing else runs, and the user learns where the log is.
+    // when nothing else runs, the source bar's buttons are usable again, and
+    // the user learns where the log is.
     void _job_gescheitert(const QString& text);
     template <class Worker>
     void _scheitern_anschliessen(Worker* w, QPointer<Worker>& platz);
@@ -304,6 +316,12 @@ private:
     void _kuerzel_bauen();
     void _spaeter_starten();
 };
+
+// The window manager's close of `fenster` (its title bar's button) while that
+// window's sort run goes on: the run's window-modal progress dialog blocks the
+// window, and Qt would drop the request. True when it was such a window,
+// which then hears the close as if asked directly, and so postpones it.
+bool schliess_anfrage_im_lauf(QWindow* fenster);
 
 template <class Worker>
 void Hauptfenster::_scheitern_anschliessen(Worker* w, QPointer<Worker>& platz) {

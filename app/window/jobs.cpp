@@ -34,14 +34,18 @@ void Hauptfenster::_scannen() {
         abdruck->abbruch.setzen();
         abdruck->wait();
     }
-    scanner = new ScanThread;
+    scanner = _neuer_scan();
     connect(scanner, &ScanThread::fortschritt, this, &Hauptfenster::_scan_fortschritt);
     connect(scanner, &ScanThread::fertig, this, &Hauptfenster::_scan_fertig);
+    // A scan an import asked for is covered by the user's next one.
+    connect(scanner, &ScanThread::gescheitert, this, [this] { _scan_nachholen = false; });
     _scheitern_anschliessen(scanner.data(), scanner);
     if (b_scan) b_scan->setEnabled(false);
     fort_box->show();
     scanner->start();
 }
+
+ScanThread* Hauptfenster::_neuer_scan() { return new ScanThread; }
 
 void Hauptfenster::_scan_fortschritt(const QString& phase, int n, int gesamt) {
     QString text = phase + QStringLiteral("  ·  ") + QString::number(n);
@@ -134,6 +138,8 @@ void Hauptfenster::_handy_holen() {
 
 void Hauptfenster::_job_gescheitert(const QString& text) {
     if (scanner.isNull() && abdruck.isNull() && handy.isNull()) fort_box->hide();
+    // The source bar's buttons come back as after a normal end.
+    _quellen_neu();
     _melden(sprache::t(QStringLiteral("Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}"),
                        {{QStringLiteral("fehler"), text}, {QStringLiteral("log"), absturz::LOG}}));
 }

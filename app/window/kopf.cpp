@@ -8,6 +8,7 @@
 
 #include "app/help/update_pruefung.h"
 #include "app/shell/farben.h"
+#include "app/shell/kurz_label.h"
 #include "app/window/hauptfenster.h"
 #include "languages/sprache.h"
 
@@ -34,17 +35,22 @@ QWidget* Hauptfenster::_kopf_bauen() {
     auto* kl = new QHBoxLayout(kopf);
     kl->setContentsMargins(12, 0, 12, 0);
 
-    auto* titel = new QLabel(QStringLiteral("Zentavio <span style='font-weight: 400; color: ") + MUT +
-                             QStringLiteral(";'>") + t(QStringLiteral("Vazaderevudar")) + QStringLiteral("</span>"));
-    titel->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 600; color: ") + ACC +
-                         QStringLiteral("; margin-right: 18px;"));
+    // The name stays whole; the subtitle gives way first on a narrow window.
+    auto* titel = new QLabel(QStringLiteral("Zentavio"));
+    titel->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 600; color: ") + ACC + u';');
+    auto* untertitel = new KurzLabel(t(QStringLiteral("Vazaderevudar")));
+    untertitel->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 400; color: ") + MUT +
+                              QStringLiteral("; margin-right: 18px;"));
 
     reiter = new QTabBar;
+    // Every tab stays in view: scroll arrows would hide the last ones on a narrow window.
+    reiter->setUsesScrollButtons(false);
+    reiter->setElideMode(Qt::ElideNone);
     for (const char* text : {"Bilder", "Videos", "Doppelte"}) reiter->addTab(t(QString::fromUtf8(text)));
     // Connected after the tabs, so adding the first one calls no slot.
     connect(reiter, &QTabBar::currentChanged, this, &Hauptfenster::_reiter_wechsel);
 
-    status = new QLabel;
+    status = new KurzLabel;
     status->setObjectName(QStringLiteral("mut"));
 
     sprachwahl = new QComboBox;
@@ -54,6 +60,7 @@ QWidget* Hauptfenster::_kopf_bauen() {
     connect(sprachwahl, &QComboBox::currentIndexChanged, this, &Hauptfenster::_sprache_wechseln);
 
     kl->addWidget(titel);
+    kl->addWidget(untertitel);
     kl->addWidget(reiter);
     kl->addStretch();
     kl->addWidget(status);

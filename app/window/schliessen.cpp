@@ -1,5 +1,6 @@
 // Closing the window. The steps are in schliessen_ablauf.cpp.
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QProgressDialog>
 
@@ -44,6 +45,16 @@ void Hauptfenster::closeEvent(QCloseEvent* e) {
     }
     _jobs_loesen();
     e->accept();
+}
+
+bool schliess_anfrage_im_lauf(QWindow* fenster) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* h = qobject_cast<Hauptfenster*>(w);
+        if (!h || h->windowHandle() != fenster || !h->ausf) continue;
+        h->close();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace zv::app

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -103,7 +104,16 @@ void Hauptfenster::_wohin_hinweis() {
     if (!baum || !b_verschieben) return;  // called while the window is still being built
     const WohinStand s = app::_wohin_stand(con, _auswahl(), baum->pfad());
     b_verschieben->setEnabled(s.verschieben_an);
-    b_verschieben->setText(s.verschieben_text);
+    // A long folder name would widen the button and with it the window: it is
+    // shortened in the middle, and the whole text goes to the tooltip.
+    b_verschieben->ensurePolished();
+    const QString kurz =
+        b_verschieben->fontMetrics().elidedText(s.verschieben_text, Qt::ElideMiddle, VERSCHIEBEN_TEXT_BREITE);
+    const QString voll = kurz == s.verschieben_text ? QString() : s.verschieben_text;
+    b_verschieben->setText(kurz);
+    // A name is text, never markup.
+    b_verschieben->setToolTip(voll.isEmpty() ? QString() : Qt::convertFromPlainText(voll, Qt::WhiteSpaceNoWrap));
+    b_verschieben->setAccessibleName(voll);
     b_zurueck->setEnabled(s.zurueck_an);
     b_zurueck->setText(s.zurueck_text);
     wohin_hinweis->setText(s.hinweis);

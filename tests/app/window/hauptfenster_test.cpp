@@ -39,6 +39,7 @@
 #include "crashlog/anwendung.h"
 #include "engine/einstellungen.h"
 #include "engine/konstanten.h"
+#include "engine/quellen.h"
 #include "languages/sprache.h"
 #include "platform/gui/desktop.h"
 #include "tests/hilfen/heim.h"
@@ -70,6 +71,21 @@ public:
     void _update_pruefen(bool) override { update_ms = uhr.elapsed(); }
 
     QStringList nehmen() { return std::exchange(aufrufe, {}); }
+};
+
+// A window whose first scan stops on an error; the later ones end at once.
+class ScanScheitert : public app::Hauptfenster {
+public:
+    int scans = 0;
+    app::ScanThread* _neuer_scan() override {
+        const bool erster = scans++ == 0;
+        return new app::ScanThread([erster](const index::Fortschritt&, index::Abbruch*) -> index::ScanErgebnis {
+            if (erster) throw std::runtime_error("Platte weg");
+            index::ScanErgebnis e;
+            e.abgebrochen = true;  // no checksum pass after it
+            return e;
+        });
+    }
 };
 
 index::Datei datei(const QString& pfad, const QString& kind, const QString& taken_at) {
@@ -485,6 +501,30 @@ private slots:
         const QString meldung = w.statusBar()->currentMessage();
         QVERIFY2(meldung.contains(QStringLiteral("Platte weg")) && meldung.contains(absturz::LOG), qPrintable(meldung));
         QVERIFY(!w._jobs_laufen());
+    }
+
+    // A failed scan leaves the window as ready as a finished one: "Scannen"
+    // usable, the progress row gone, and a click starts the next scan.
+    void gescheiterterScanLaesstScannenFrei() {
+        auto con = katalog();
+        index::quelle_hinzufuegen(con, tmp.path());
+        const qint64 sid = index::quellen(con).front().id;
+        {
+            ScanScheitert w;
+            w._scannen();
+            QVERIFY(w.scanner);
+            QVERIFY(w.b_scan && !w.b_scan->isEnabled());
+            QVERIFY(!w.fort_box->isHidden());
+            QTRY_VERIFY(!w.scanner);
+            QVERIFY(w.statusBar()->currentMessage().contains(QStringLiteral("Platte weg")));
+            QVERIFY(w.fort_box->isHidden());
+            QVERIFY(w.b_scan && w.b_scan->isEnabled());
+            w.b_scan->click();
+            QCOMPARE(w.scans, 2);
+            QTRY_VERIFY(!w.scanner);
+            QVERIFY(w.b_scan && w.b_scan->isEnabled());
+        }
+        index::quelle_entfernen(con, sid);
     }
 
     // A reply on its way, or already waiting in the queue, never reaches a window that closed.

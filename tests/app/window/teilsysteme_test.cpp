@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 #include "app/browse/links_liste.h"
@@ -280,37 +281,57 @@ private slots:
     }
 
     // A close during a sort run waits for its end, refuses the phone import
-    // meanwhile, and happens by itself once every file is in place.
+    // meanwhile, and happens by itself once every file is in place: sent to
+    // the window, to the run's progress dialog, or by the window manager to
+    // the window that the dialog blocks.
     void schliessenWartetAufDenLauf() {
-        Beobachtet w;
-        w.show();
-        QAtomicInt los = 0;
-        auto* lauf = new app::AusfuehrThread({}, false, [&](index::Verbindung&, const QList<index::PlanEintrag>&, bool,
-                                                            const index::Schritte&) {
-            while (!los.loadRelaxed()) QThread::msleep(5);
-            return index::Ergebnis{};
-        });
-        w.fort = new app::LaufDialog(&w, false, 0);
-        w.ausf = lauf;
-        connect(lauf, &app::AusfuehrThread::fertig, &w, &app::Hauptfenster::_ausgefuehrt);
-        lauf->start();
+        QVERIFY(!app::schliess_anfrage_im_lauf(nullptr));
+        const QList<std::function<bool(app::Hauptfenster&)>> wege = {
+            [](app::Hauptfenster& w) { return w.close(); },
+            [](app::Hauptfenster& w) { return w.fort->close(); },
+            [](app::Hauptfenster& w) { return !app::schliess_anfrage_im_lauf(w.windowHandle()); },
+        };
+        for (const auto& schliessen : wege) {
+            Beobachtet w;
+            w.show();
+            {
+                // Without a run the window manager's close is Qt's to deliver.
+                Beobachtet ruhig;
+                ruhig.show();
+                QVERIFY(!app::schliess_anfrage_im_lauf(ruhig.windowHandle()));
+                QVERIFY(ruhig.isVisible());
+            }
+            QAtomicInt los = 0;
+            auto* lauf = new app::AusfuehrThread({}, false, [&](index::Verbindung&, const QList<index::PlanEintrag>&, bool,
+                                                                const index::Schritte&) {
+                while (!los.loadRelaxed()) QThread::msleep(5);
+                return index::Ergebnis{};
+            });
+            w.fort = new app::LaufDialog(&w, false, 0);
+            w.fort->show();
+            w.ausf = lauf;
+            connect(lauf, &app::AusfuehrThread::fertig, &w, &app::Hauptfenster::_ausgefuehrt);
+            lauf->start();
 
-        QVERIFY(!w.close());
-        QVERIFY(w.isVisible());
-        QVERIFY(w._schliessen_danach);
-        QCOMPARE(w.fort->labelText(), QStringLiteral("Zentavio schließt sich, sobald alles an seinem Platz ist …"));
-        int dialoge = 0;
-        app::modal_umleiten([&](QDialog&) {
-            ++dialoge;
-            return int(QDialog::Rejected);
-        });
-        w._handy_holen();
-        QCOMPARE(dialoge, 0);
-        QVERIFY(!w.handy);
+            QVERIFY(!schliessen(w));
+            QVERIFY(w.isVisible());
+            QVERIFY(w.fort && w.fort->isVisible());
+            QVERIFY(w._schliessen_danach);
+            QCOMPARE(w.fort->labelText(), QStringLiteral("Zentavio schließt sich, sobald alles an seinem Platz ist …"));
+            int dialoge = 0;
+            app::modal_umleiten([&](QDialog&) {
+                ++dialoge;
+                return int(QDialog::Rejected);
+            });
+            w._handy_holen();
+            QCOMPARE(dialoge, 0);
+            QVERIFY(!w.handy);
 
-        los = 1;
-        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 10000);
-        QVERIFY(!w.ausf);
+            los = 1;
+            QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 10000);
+            QVERIFY(!w.ausf);
+            app::modal_umleiten(nullptr);
+        }
     }
 
     // Entering fine sorting at a root of 5001 files with a sub-folder: the grid
