@@ -17,6 +17,7 @@
 #include "engine/fehler_intern.h"
 #include "engine/katalog_intern.h"
 #include "engine/monatsordner.h"
+#include "engine/schwebend_intern.h"
 #include "languages/sprache.h"
 #include "platform/dateien.h"
 #include "platform/dateiinfo.h"
@@ -170,13 +171,19 @@ QString _status_am_ort(Verbindung& con, const QString& pfad) { return status_am_
 
 Ergebnis rueckgaengig(Verbindung& con) {
     Ergebnis erg;
+    // A run killed since the start (another process) leaves its rows settled first.
+    _schwebende_klaeren(con);
     const std::optional<LetzteAktion> la = letzte_aktion(con);
     if (!la) return erg;
     // Fixing the target root on first use commits: done before any row.
     const QString wurzel = ziel_wurzel(con);
     QList<Zeile> zeilen;
     {
-        Abfrage a = con.abfrage("SELECT * FROM actions WHERE batch_id=? AND undone=0 ORDER BY id DESC", {la->batch_id});
+        // A row whose step is still in flight elsewhere is not undone under it.
+        Abfrage a = con.abfrage(
+            "SELECT * FROM actions WHERE batch_id=? AND undone=0 "
+            "AND id NOT IN (SELECT action_id FROM pending WHERE action_id IS NOT NULL) ORDER BY id DESC",
+            {la->batch_id});
         while (a.naechste())
             zeilen.append({a.ganz("id"), a.text("op"), a.text("old_path"), a.text("new_path"), a.opt_ganz("file_id")});
     }
