@@ -120,6 +120,10 @@ void verschiebung(Verbindung& con, const Zeile& z, const QString& wurzel) {
 void kopie(Verbindung& con, const Zeile& z, const QString& wurzel) {
     selbe_datei_pruefen(con, z.new_path, z.file_id);
     original_pruefen(z);
+    // An undo cut short after the copy went to the trash: nothing at the new
+    // place, in a folder that is there.
+    const auto ordner = platform::datei_info(pfad::eltern(z.new_path));
+    const bool schon_weg = !platform::vorhanden(z.new_path) && ordner && ordner->ist_ordner;
     // The catalogue is written before the copy goes, so a refused statement
     // leaves the copy where it is; only the commit follows the trash.
     if (z.file_id) {
@@ -129,7 +133,7 @@ void kopie(Verbindung& con, const Zeile& z, const QString& wurzel) {
         con.ausfuehren("DELETE FROM files WHERE path=? AND id != ?", {z.new_path, *z.file_id});
     }
     flaggen(con, z.id);
-    if (const auto grund = platform::in_papierkorb(z.new_path))
+    if (const auto grund = schon_weg ? std::nullopt : platform::in_papierkorb(z.new_path))
         throw DateisystemFehler(sprache::t(QStringLiteral("Papierkorb nicht möglich: {grund}"), {{"grund", *grund}}));
     con.commit();
 }

@@ -189,6 +189,24 @@ TEST_F(Abgebrochen, LoeschungLaesstKeineZeileFuerDenPapierkorbUndKeineVerwaisteI
     }
 }
 
+// An undo of copies killed after a copy went to the trash, before its commit:
+// the next undo counts that copy as gone and takes the rest.
+TEST_F(Abgebrochen, RueckgaengigEinerKopieNachDemKillGehtWeiter) {
+    const index::Datei a = d("q/a.jpg", "A"), b = d("q/b.jpg", "B"), c = d("q/c.jpg", "C");
+    ASSERT_EQ(index::ausfuehren(con, index::plan(con, {a, b, c}, ziel), true).ok, 3);
+    toeten_bei(Vorgang::papierkorb, p("ziel/2023-05/b.jpg"), true, false,
+               [&](index::Verbindung& c) { index::rueckgaengig(c); });
+    EXPECT_FALSE(QFileInfo::exists(p("ziel/2023-05/b.jpg")));
+    const index::Ergebnis e = index::rueckgaengig(con);
+    EXPECT_EQ(e.fehler, QStringList());
+    EXPECT_EQ(im_ziel(), QStringList());
+    EXPECT_EQ(offene_ziele(), QStringList());
+    for (const index::Datei& x : {a, b, c}) {
+        EXPECT_EQ(test::datei_lesen(x.path), x.path.endsWith("a.jpg") ? "A" : x.path.endsWith("b.jpg") ? "B" : "C");
+        EXPECT_EQ(zeile(x.id).status, QStringLiteral("neu"));
+    }
+}
+
 // A step still in flight, here or in another running process, is left alone.
 TEST_F(Abgebrochen, EinLaufenderSchrittWirdNichtGeklaert) {
     const index::Datei a = d("q/a.jpg", "A"), b = d("q/b.jpg", "B");
