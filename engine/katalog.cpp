@@ -13,6 +13,7 @@
 
 #include "engine/fehler.h"
 #include "engine/konstanten.h"
+#include "engine/schwebend_intern.h"
 #include "platform/pfad.h"
 
 namespace zv::index {
@@ -72,6 +73,18 @@ CREATE TABLE IF NOT EXISTS actions (
     new_path TEXT NOT NULL,
     file_id INTEGER,
     undone INTEGER NOT NULL DEFAULT 0
+);
+-- Disk steps in flight: committed before a file is moved, copied or deleted,
+-- dropped by the step's own commit. `pid` is the writing process; `action_id`
+-- the log row of a move or copy, `file_id` and `path` the file of a final
+-- deletion. A table of its own, so that the log keeps its columns. Ids are
+-- never used twice, as this process tells its own records by them.
+CREATE TABLE IF NOT EXISTS pending (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    pid INTEGER NOT NULL,
+    action_id INTEGER,
+    file_id INTEGER,
+    path TEXT
 );
 )SQL";
 
@@ -393,6 +406,8 @@ Verbindung connect() {
     }
     if (neu_bauen) con.skript("DROP INDEX IF EXISTS files_ansicht");
     con.skript(SCHEMA);
+    // What a killed run left in flight is settled before anyone reads it.
+    _schwebende_klaeren(con);
     return con;
 }
 

@@ -101,7 +101,8 @@ extern const char* const SCHEMA;
 
 // A new connection to the catalogue at DB_PFAD, creating the data folder, the
 // file and the schema as needed. 30 s busy timeout; the SQL function
-// falten(text) folds paths the way the engine does.
+// falten(text) folds paths the way the engine does. Disk steps that a killed
+// process left in flight are first settled by what lies on the disk.
 Verbindung connect();
 
 }  // namespace zv::index

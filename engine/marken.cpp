@@ -8,6 +8,7 @@
 #include "engine/einstellungen.h"
 #include "engine/fehler_intern.h"
 #include "engine/katalog_intern.h"
+#include "engine/schwebend_intern.h"
 #include "languages/sprache.h"
 #include "platform/dateiinfo.h"
 #include "platform/dateien.h"
@@ -142,6 +143,10 @@ Ergebnis endgueltig_loeschen(Verbindung& con, const Schritte& fortschritt, bool 
             }
             const QStringList begleiter = _begleiter(d.path);
 
+            // Committed first: a kill during the step leaves what settling needs.
+            const _Schwebend flug = _Schwebend::loeschung(con, d.id, d.path);
+            con.commit();
+            _schreibsperre(con);
             con.ausfuehren("DELETE FROM files WHERE id = ?", {d.id});
             con.ausfuehren("DELETE FROM actions WHERE file_id = ? AND op = 'mark'", {d.id});
             offene_zeilen_schliessen(con, d.path);
@@ -157,6 +162,7 @@ Ergebnis endgueltig_loeschen(Verbindung& con, const Schritte& fortschritt, bool 
             }
             wer = d.path;
             entfernen(d.path, papierkorb);
+            flug.erledigt(con);
             con.commit();
             ++erg.ok;
         } catch (const std::exception& e) {
@@ -174,6 +180,8 @@ Ergebnis endgueltig_loeschen(Verbindung& con, const Schritte& fortschritt, bool 
         }
         if (fortschritt) fortschritt(i, n);
     }
+    // The records of files that failed are settled with the disk.
+    _schwebende_klaeren(con);
     return erg;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/datensaetze.h"
 #include "engine/fortschritt.h"
 #include "engine/konstanten.h"
+#include "platform/dateien.h"
 #include "platform/verzeichnis.h"
 #include "platform/pfad.h"
 
@@ -79,6 +80,7 @@ std::optional<MedienDatei> Wanderung::naechste() {
                 continue;
             }
             if (typ != EintragTyp::datei && typ != EintragTyp::link) continue;
+            if (typ == EintragTyp::datei && e.name.startsWith(u'.')) platform::alte_kopie_entfernen(pfad);
             const std::optional<QString> art = _art(e.name);
             if (!art) continue;
             int fehler = 0;

@@ -31,6 +31,8 @@ struct MedienDatei {
 // entered; images below MIN_BILD_BYTES are left out. Unreadable folders and
 // entries are passed over; those that are there but could not be read are
 // named by `ungelesen`. The cancel flag is tested before each folder.
+// Temporary copies that a killed run left (their writer gone) are removed
+// where the walk meets them.
 class Wanderung {
 public:
     // `ohne`: a folder never listed, compared normalised and folded; empty for none.

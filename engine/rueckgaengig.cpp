@@ -17,6 +17,7 @@
 #include "engine/fehler_intern.h"
 #include "engine/katalog_intern.h"
 #include "engine/monatsordner.h"
+#include "engine/schwebend_intern.h"
 #include "languages/sprache.h"
 #include "platform/dateien.h"
 #include "platform/dateiinfo.h"
@@ -119,6 +120,10 @@ void verschiebung(Verbindung& con, const Zeile& z, const QString& wurzel) {
 void kopie(Verbindung& con, const Zeile& z, const QString& wurzel) {
     selbe_datei_pruefen(con, z.new_path, z.file_id);
     original_pruefen(z);
+    // An undo cut short after the copy went to the trash: nothing at the new
+    // place, in a folder that is there.
+    const auto ordner = platform::datei_info(pfad::eltern(z.new_path));
+    const bool schon_weg = !platform::vorhanden(z.new_path) && ordner && ordner->ist_ordner;
     // The catalogue is written before the copy goes, so a refused statement
     // leaves the copy where it is; only the commit follows the trash.
     if (z.file_id) {
@@ -128,7 +133,7 @@ void kopie(Verbindung& con, const Zeile& z, const QString& wurzel) {
         con.ausfuehren("DELETE FROM files WHERE path=? AND id != ?", {z.new_path, *z.file_id});
     }
     flaggen(con, z.id);
-    if (const auto grund = platform::in_papierkorb(z.new_path))
+    if (const auto grund = schon_weg ? std::nullopt : platform::in_papierkorb(z.new_path))
         throw DateisystemFehler(sprache::t(QStringLiteral("Papierkorb nicht möglich: {grund}"), {{"grund", *grund}}));
     con.commit();
 }
@@ -170,13 +175,19 @@ QString _status_am_ort(Verbindung& con, const QString& pfad) { return status_am_
 
 Ergebnis rueckgaengig(Verbindung& con) {
     Ergebnis erg;
+    // A run killed since the start (another process) leaves its rows settled first.
+    _schwebende_klaeren(con);
     const std::optional<LetzteAktion> la = letzte_aktion(con);
     if (!la) return erg;
     // Fixing the target root on first use commits: done before any row.
     const QString wurzel = ziel_wurzel(con);
     QList<Zeile> zeilen;
     {
-        Abfrage a = con.abfrage("SELECT * FROM actions WHERE batch_id=? AND undone=0 ORDER BY id DESC", {la->batch_id});
+        // A row whose step is still in flight elsewhere is not undone under it.
+        Abfrage a = con.abfrage(
+            "SELECT * FROM actions WHERE batch_id=? AND undone=0 "
+            "AND id NOT IN (SELECT action_id FROM pending WHERE action_id IS NOT NULL) ORDER BY id DESC",
+            {la->batch_id});
         while (a.naechste())
             zeilen.append({a.ganz("id"), a.text("op"), a.text("old_path"), a.text("new_path"), a.opt_ganz("file_id")});
     }

@@ -1,13 +1,15 @@
 #include "platform/dateien.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStorageInfo>
 #include <QThread>
+#include <QUrl>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,23 +172,35 @@ int kopieren(const QString& von, const QString& nach) {
     return 0;
 }
 
-void alte_kopien_entfernen(const QString& ordner) {
+namespace {
+
+// Whether `name` is a temporary copy whose writer no longer writes it.
+bool verwaiste_kopie(const QString& name, const QString& datei) {
     static const QRegularExpression muster(QStringLiteral("^\\.(?:.+\\.)?") + KOPIE_KENNUNG +
                                            QStringLiteral("([0-9]{1,9})-[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch m = muster.match(name);
+    if (!m.hasMatch()) return false;
+    const qint64 pid = m.captured(1).toLongLong();
+    if (pid == prozess_nummer()) return !wird_geschrieben(datei);
+    return pid > 0 && !prozess_laeuft(pid);
+}
+
+}  // namespace
+
+void alte_kopien_entfernen(const QString& ordner) {
     const Verzeichnis liste(ordner, true);
     for (const VerzeichnisEintrag& e : liste.eintraege()) {
-        const QRegularExpressionMatch m = muster.match(e.name);
-        if (!m.hasMatch()) continue;
-        const pid_t pid = static_cast<pid_t>(m.captured(1).toLong());
         const QString datei = pfad::verbinden(ordner, e.name);
-        if (pid == ::getpid()) {
-            if (wird_geschrieben(datei)) continue;
-        } else if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) {
-            continue;  // EPERM: it runs under another user
-        }
+        if (!verwaiste_kopie(e.name, datei)) continue;
         if (liste.typ_ohne_folgen(e) != EintragTyp::datei) continue;
         loeschen(datei);
     }
+}
+
+void alte_kopie_entfernen(const QString& pfad) {
+    if (!verwaiste_kopie(pfad::basisname(pfad), pfad)) return;
+    struct stat st {};
+    if (::lstat(nativ8(pfad).constData(), &st) == 0 && S_ISREG(st.st_mode)) loeschen(pfad);
 }
 
 void alte_kopien_entfernen(const QString& ordner, QSet<QString>& erledigt) {
@@ -273,6 +287,89 @@ std::optional<QString> in_papierkorb(const QString& pfad) {
     if (im_papierkorb) return std::nullopt;
     umbenennen_ohne_ersetzen(ziel, pfad);
     return QStringLiteral("trash: %1").arg(pfad::nativ(ziel));
+}
+
+namespace {
+
+// The trashed file's original path as its information file names it
+// ("Path=", percent-encoded, relative to the drive's top folder in a drive's
+// trash); empty when it names none.
+QString ursprung(const QByteArray& info, const QString& oben) {
+    for (const QByteArray& zeile : info.split('\n')) {
+        if (!zeile.startsWith("Path=")) continue;
+        const QString p = QUrl::fromPercentEncoding(zeile.mid(5).trimmed());
+        if (p.isEmpty()) return QString();
+        return p.startsWith(u'/') ? pfad::normalisieren(p) : pfad::normalisieren(pfad::verbinden(oben, p));
+    }
+    return QString();
+}
+
+// The original name of a trashed file: its name in the trash, without the
+// counter ("-0001") that made it unique there.
+QString ohne_zaehler(const QString& name) {
+    static const QRegularExpression zaehler(QStringLiteral("^(.+)-[0-9]{4}$"));
+    const QRegularExpressionMatch m = zaehler.match(name);
+    return m.hasMatch() ? m.captured(1) : name;
+}
+
+QString stamm_von(const QString& name) { return pfad::falten(pfad::stamm_endung(name).first); }
+
+// Writes the information file of the trashed file that came from `alt`.
+void info_nachtragen(const QString& info, const QString& alt) {
+    QFile datei(info);
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    // An absolute origin is valid in every trash.
+    datei.write("[Trash Info]\nPath=" + QUrl::toPercentEncoding(alt, "/") +
+                "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + "\n");
+}
+
+}  // namespace
+
+void papierkorb_reste_entfernen(const QString& pfad) {
+    const QString ordner = pfad::eltern(pfad);
+    const QString stamm = stamm_von(pfad::basisname(pfad));
+    if (stamm.isEmpty()) return;
+    // Where a move into the trash puts the file: the home trash, or on
+    // another drive its top folder's ".Trash/<uid>" or ".Trash-<uid>".
+    QList<std::pair<QString, QString>> koerbe{{pfad::verbinden(daten_basis(), QStringLiteral("Trash")), QString()}};
+    const QStorageInfo platte(ordner);
+    if (platte.isValid()) {
+        const QString oben = platte.rootPath();
+        const QString uid = QString::number(::getuid());
+        koerbe.append({pfad::verbinden(oben, QStringLiteral(".Trash"), uid), oben});
+        koerbe.append({pfad::verbinden(oben, QStringLiteral(".Trash-") + uid), oben});
+    }
+    const QString endung = QStringLiteral(".trashinfo");
+    for (const auto& [korb, oben] : koerbe) {
+        const QString info_ordner = pfad::verbinden(korb, QStringLiteral("info"));
+        const Verzeichnis liste(info_ordner, false);
+        for (const VerzeichnisEintrag& e : liste.eintraege()) {
+            // An information file bears the trashed file's name.
+            if (!e.name.endsWith(endung)) continue;
+            const QString name = e.name.chopped(endung.size());
+            const QString alt = pfad::verbinden(ordner, ohne_zaehler(name));
+            if (stamm_von(pfad::basisname(alt)) != stamm || liste.typ_ohne_folgen(e) != EintragTyp::datei) continue;
+            const QString info = pfad::verbinden(info_ordner, e.name);
+            QFile datei(info);
+            if (!datei.open(QIODevice::ReadOnly)) continue;
+            const QByteArray inhalt = datei.read(1 << 16);
+            datei.close();
+            if (vorhanden(pfad::verbinden(korb, QStringLiteral("files"), name))) {
+                // Cut short after the file went in, before its origin was
+                // written: written now, so that it can be put back.
+                if (inhalt.isEmpty()) info_nachtragen(info, alt);
+                continue;
+            }
+            // Empty: made, then the move was cut short before it was written.
+            if (!inhalt.isEmpty()) {
+                const QString war = ursprung(inhalt, oben);
+                if (war.isEmpty() || !pfad::gleich(pfad::eltern(war), ordner) ||
+                    stamm_von(pfad::basisname(war)) != stamm)
+                    continue;
+            }
+            loeschen(info);
+        }
+    }
 }
 
 }  // namespace zv::platform

@@ -63,6 +63,8 @@ int kopieren(const QString& von, const QString& nach);
 void alte_kopien_entfernen(const QString& ordner);
 // The same once per folder of a run: `erledigt` holds the folders done.
 void alte_kopien_entfernen(const QString& ordner, QSet<QString>& erledigt);
+// The same for the one entry at `pfad`, for a walk that meets it.
+void alte_kopie_entfernen(const QString& pfad);
 
 // Removes a file (or a link, never what it points to).
 int loeschen(const QString& pfad);
@@ -92,6 +94,13 @@ bool vorhanden(const QString& pfad);
 // not inside a "files" folder of a trash counts as failure; the file is then
 // put back where it was when that is possible.
 std::optional<QString> in_papierkorb(const QString& pfad);
+
+// Squares the trash with a move into it that was cut short, for the files of
+// `pfad`'s folder and stem (the file and its RAW companions), in the home
+// trash and in the trash of the drive that holds the folder: an information
+// file left without its file is removed, and one left empty beside its file
+// gets the file's origin. Trashed files and all else stay.
+void papierkorb_reste_entfernen(const QString& pfad);
 
 // The operating system's text for an errno.
 QString fehlertext(int nummer);

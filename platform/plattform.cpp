@@ -68,6 +68,7 @@ void meldung_ohne_fenster(const QString& titel, const QString& text) {
 #include <QFile>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -112,6 +113,13 @@ int namen_grenze(const QString& ordner) {
         o = oben;
     }
     return UEBLICH;
+}
+
+qint64 prozess_nummer() { return ::getpid(); }
+
+bool prozess_laeuft(qint64 pid) {
+    if (pid <= 0 || pid != static_cast<pid_t>(pid)) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
 }  // namespace zv::platform

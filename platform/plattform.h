@@ -42,4 +42,11 @@ int umbenennen_ohne_ersetzen(const QString& von, const QString& nach);
 // its nearest existing parent folder) takes; 255 when that cannot be asked.
 int namen_grenze(const QString& ordner);
 
+// This process's id.
+qint64 prozess_nummer();
+
+// Whether a process of this id runs (also one of another user, which cannot
+// be signalled); false for an id that no process has.
+bool prozess_laeuft(qint64 pid);
+
 }  // namespace zv::platform

@@ -35,7 +35,7 @@ TEST_F(Katalog, ErsteVerbindungLegtOrdnerDateiTabellenUndIndexAn) {
     EXPECT_TRUE(QFileInfo(index::DB_PFAD).isFile());
     EXPECT_EQ(schema_zeilen(con),
               (QStringList{"index files_ansicht", "index files_taken", "index files_vorgemerkt", "table actions",
-                           "table files", "table imports", "table settings", "table sources"}));
+                           "table files", "table imports", "table pending", "table settings", "table sources"}));
 
     // Columns with their declared types, constraints and defaults.
     const struct {
@@ -52,6 +52,7 @@ TEST_F(Katalog, ErsteVerbindungLegtOrdnerDateiTabellenUndIndexAn) {
         {"actions",
          "id INTEGER pk, batch_id INTEGER notnull, ts TEXT notnull, op TEXT notnull, old_path TEXT notnull, "
          "new_path TEXT notnull, file_id INTEGER, undone INTEGER notnull =0"},
+        {"pending", "id INTEGER pk, pid INTEGER notnull, action_id INTEGER, file_id INTEGER, path TEXT"},
     };
     for (const auto& e : erwartet) {
         QStringList spalten;

@@ -12,6 +12,7 @@
 #include "engine/fortschritt.h"
 #include "engine/konstanten.h"
 #include "engine/medien_intern.h"
+#include "tests/hilfen/toter_prozess.h"
 #include "tests/hilfen/umgebung.h"
 
 using namespace zv;
@@ -177,6 +178,27 @@ TEST_F(Medien, LinksPipesUndUngueltigeNamen) {
     EXPECT_EQ(namen, (QStringList{"echt/bild.jpg", "link.jpg", "ordner/innen.jpg"}));
     EXPECT_EQ(gefunden.at("link.jpg").size, 60000);
     EXPECT_EQ(gefunden.at("link.jpg").mtime, gefunden.at("echt/bild.jpg").mtime);
+}
+
+// A run killed mid-copy left its temporary copy: the next scan's walk removes
+// it; a running writer's copy, a link of that name and other hidden files stay.
+TEST_F(Medien, WanderungEntferntTemporaereKopienToterProzesse) {
+    const auto rest = [](const QString& name, qint64 pid) {
+        return QStringLiteral(".%1.zv-kopie-%2-aB3xY9").arg(name).arg(pid);
+    };
+    const QString tot = rest("a.jpg", test::toter_prozess()), lebt = rest("b.jpg", ::getppid());
+    datei("2023-05/" + tot, 10);
+    datei("tief/unten/" + tot, 10);
+    datei("2023-05/" + lebt, 10);
+    datei("2023-05/.versteckt.jpg.zv-kopie", 10);
+    datei("2023-05/bild.jpg");
+    const QByteArray ziel = QFile::encodeName(w + "/2023-05/bild.jpg");
+    ASSERT_EQ(symlink(ziel.constData(), QFile::encodeName(w + "/" + tot).constData()), 0);
+    EXPECT_EQ(relativ(laufen()), QStringList{"2023-05/bild.jpg"});
+    EXPECT_FALSE(QFileInfo::exists(w + "/2023-05/" + tot));
+    EXPECT_FALSE(QFileInfo::exists(w + "/tief/unten/" + tot));
+    for (const QString& bleibt : QStringList{"2023-05/" + lebt, "2023-05/.versteckt.jpg.zv-kopie", tot})
+        EXPECT_TRUE(QFileInfo(w + "/" + bleibt).isSymLink() || QFileInfo::exists(w + "/" + bleibt)) << bleibt.toStdString();
 }
 
 }  // namespace
