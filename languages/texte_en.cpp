@@ -656,6 +656,8 @@ constexpr TextPaar EN_ZEILEN[] = {
      "That did not work: {fehler} – details are in {log}"},
     {"Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
      "Files are being sorted right now – please wait until that has finished."},
+    {"… und {n} weitere – alle Zeilen unter „Details“",
+     "… and {n} more – all lines under “Details”"},
 };
 
 }  // namespace

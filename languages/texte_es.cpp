@@ -656,6 +656,8 @@ constexpr TextPaar ES_ZEILEN[] = {
      "No funcionó: {fehler} – los detalles están en {log}"},
     {"Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
      "Ahora mismo se están ordenando archivos: espera a que termine."},
+    {"… und {n} weitere – alle Zeilen unter „Details“",
+     "… y {n} más: todas las líneas en «Detalles»"},
 };
 
 }  // namespace

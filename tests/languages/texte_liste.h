@@ -336,6 +336,7 @@ inline constexpr const char* EIGENE[] = {
     "„{name}“ lässt sich nicht öffnen",
     "Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}",
     "Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
+    "… und {n} weitere – alle Zeilen unter „Details“",
 };
 
 struct Vorgabe {
