@@ -658,6 +658,8 @@ constexpr TextPaar EN_ZEILEN[] = {
      "Files are being sorted right now – please wait until that has finished."},
     {"… und {n} weitere – alle Zeilen unter „Details“",
      "… and {n} more – all lines under “Details”"},
+    {"{produkt} läuft schon – bitte im schon geöffneten Fenster weiterarbeiten.",
+     "{produkt} is already running – please carry on in the window that is already open."},
 };
 
 }  // namespace

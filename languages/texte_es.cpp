@@ -658,6 +658,8 @@ constexpr TextPaar ES_ZEILEN[] = {
      "Ahora mismo se están ordenando archivos: espera a que termine."},
     {"… und {n} weitere – alle Zeilen unter „Details“",
      "… y {n} más: todas las líneas en «Detalles»"},
+    {"{produkt} läuft schon – bitte im schon geöffneten Fenster weiterarbeiten.",
+     "{produkt} ya está abierto: sigue trabajando en la ventana que ya está abierta."},
 };
 
 }  // namespace

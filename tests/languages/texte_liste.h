@@ -337,6 +337,7 @@ inline constexpr const char* EIGENE[] = {
     "Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}",
     "Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
     "… und {n} weitere – alle Zeilen unter „Details“",
+    "{produkt} läuft schon – bitte im schon geöffneten Fenster weiterarbeiten.",
 };
 
 struct Vorgabe {
