@@ -664,6 +664,10 @@ constexpr TextPaar EN_ZEILEN[] = {
      "No longer marked for deletion: {pfad}"},
     {"Datei nicht mehr an ihrem Platz: {pfad}",
      "The file is no longer at its place: {pfad}"},
+    {"… und {n} weitere – alle Zeilen unter „Details“",
+     "… and {n} more – all lines under “Details”"},
+    {"{produkt} läuft schon – bitte im schon geöffneten Fenster weiterarbeiten.",
+     "{produkt} is already running – please carry on in the window that is already open."},
 };
 
 }  // namespace

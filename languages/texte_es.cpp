@@ -664,6 +664,10 @@ constexpr TextPaar ES_ZEILEN[] = {
      "Ya no está marcado para borrar: {pfad}"},
     {"Datei nicht mehr an ihrem Platz: {pfad}",
      "El archivo ya no está en su sitio: {pfad}"},
+    {"… und {n} weitere – alle Zeilen unter „Details“",
+     "… y {n} más: todas las líneas en «Detalles»"},
+    {"{produkt} läuft schon – bitte im schon geöffneten Fenster weiterarbeiten.",
+     "{produkt} ya está abierto: sigue trabajando en la ventana que ya está abierta."},
 };
 
 }  // namespace

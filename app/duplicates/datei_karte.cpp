@@ -10,6 +10,7 @@
 
 #include "app/shell/farben.h"
 #include "app/shell/groesse.h"
+#include "app/shell/klartext.h"
 #include "languages/datum_text.h"
 #include "languages/sprache.h"
 #include "platform/gui/desktop.h"
@@ -79,8 +80,9 @@ DateiKarte::DateiKarte(const index::Datei& f_, bool weg_, bool beste, QWidget* e
     const QString pfad = pfad::nativ(f.path);
     auto* pfad_zeile = new QLabel(this);
     pfad_zeile->setObjectName(QStringLiteral("mut"));
+    pfad_zeile->setTextFormat(Qt::PlainText);
     pfad_zeile->setText(pfad_zeile->fontMetrics().elidedText(pfad, Qt::ElideMiddle, PFAD_BREITE));
-    pfad_zeile->setToolTip(pfad);
+    pfad_zeile->setToolTip(klartext_tipp(pfad));
     lay->addWidget(pfad_zeile);
 
     knopf = new QPushButton(this);

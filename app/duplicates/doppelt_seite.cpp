@@ -16,6 +16,7 @@
 #include "app/duplicates/datei_karte.h"
 #include "app/grid/thumb_cache.h"
 #include "app/shell/farben.h"
+#include "app/shell/klartext.h"
 #include "app/shell/konstanten.h"
 #include "app/shell/laufbalken.h"
 #include "app/shell/stil.h"
@@ -36,6 +37,7 @@ DoppeltSeite::DoppeltSeite(DoppeltFenster fenster_, QWidget* eltern)
     lay->setContentsMargins(12, 8, 12, 0);
 
     titel = new QLabel;
+    titel->setTextFormat(Qt::PlainText);
     titel->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: 700; color: ") + ACC + u';');
     titel->hide();
     lay->addWidget(titel);
@@ -56,6 +58,7 @@ DoppeltSeite::DoppeltSeite(DoppeltFenster fenster_, QWidget* eltern)
     b_suchen->setObjectName(QStringLiteral("akzent"));
     connect(b_suchen, &QPushButton::clicked, this, &DoppeltSeite::suchen);
     info = new QLabel;
+    info->setTextFormat(Qt::PlainText);
     info->setObjectName(QStringLiteral("mut"));
     // A long summary is cut at the row's width instead of widening the page.
     info->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -114,8 +117,9 @@ void DoppeltSeite::kopf() {
     const QString name = ordner.isEmpty() ? QString() : pfad::basisname(pfad::normalisieren(ordner));
     titel->setText(ordner.isEmpty() ? QString() : t(QStringLiteral("⧉ Doppelte in „{o}“"), {{QStringLiteral("o"), name}}));
     titel->setVisible(!ordner.isEmpty());
-    b_zurueck->setText(ordner.isEmpty() ? t(QStringLiteral("‹ Zurück zu den Bildern"))
-                                        : t(QStringLiteral("‹ Zurück zu „{o}“"), {{QStringLiteral("o"), name}}));
+    b_zurueck->setText(ordner.isEmpty()
+                           ? t(QStringLiteral("‹ Zurück zu den Bildern"))
+                           : t(QStringLiteral("‹ Zurück zu „{o}“"), {{QStringLiteral("o"), ohne_kuerzel(name)}}));
 }
 
 void DoppeltSeite::zurueck() {

@@ -7,6 +7,7 @@
 
 #include "app/fine/anschluss.h"
 #include "app/shell/farben.h"
+#include "app/shell/klartext.h"
 #include "app/target/ordner_aktionen.h"
 #include "engine/einstellungen.h"
 #include "languages/sprache.h"
@@ -37,9 +38,11 @@ FeinKopf _fein_kopf(const FeinAnschluss& a) {
     auto* titel = new QLabel(t(QStringLiteral("🔍 Feinsortieren")));
     titel->setStyleSheet(QStringLiteral("font-weight: 600; color: ") + ACC + u';');
     k.fein_name = new QLabel;
+    k.fein_name->setTextFormat(Qt::PlainText);
     k.fein_name->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: 700; color: ") + TXT + u';');
     k.fein_name->setWordWrap(true);
     k.fein_pfad = new QLabel;
+    k.fein_pfad->setTextFormat(Qt::PlainText);
     k.fein_pfad->setObjectName(QStringLiteral("mut"));
     k.fein_pfad->setWordWrap(true);
 
@@ -97,7 +100,7 @@ KopfTexte kopf_texte(const QString& wurzel_, const QString& ordner) {
 }
 
 QString chip_text(const QString& ordner) {
-    return QStringLiteral("📁 ") + pfad::basisname(pfad::normalisieren(ordner)) + QStringLiteral("   ✕");
+    return QStringLiteral("📁 ") + ohne_kuerzel(pfad::basisname(pfad::normalisieren(ordner))) + QStringLiteral("   ✕");
 }
 
 OrdnerAnsicht ordner_ansicht_fuer(index::Verbindung& con, const std::optional<QString>& pfad_, bool fein) {

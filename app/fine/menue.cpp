@@ -8,6 +8,7 @@
 #include "app/fine/eintrag.h"
 #include "app/fine/liste.h"
 #include "app/fine/schnitt.h"
+#include "app/shell/klartext.h"
 #include "app/target/ordner_aktionen.h"
 #include "languages/sprache.h"
 #include "platform/gui/desktop.h"
@@ -26,7 +27,7 @@ void eintrag(QList<MenueEintrag>& liste, QMenu& menue, const QString& text, std:
 void trenner(QList<MenueEintrag>& liste, QMenu& menue) { liste.append(MenueEintrag{menue.addSeparator(), {}}); }
 
 QString einfuegen_text(const Schnitt& s) {
-    return t(QStringLiteral("📋 {was} hier einfügen"), {{QStringLiteral("was"), _schnitt_text(s)}});
+    return t(QStringLiteral("📋 {was} hier einfügen"), {{QStringLiteral("was"), ohne_kuerzel(_schnitt_text(s))}});
 }
 
 // Paste into the folder `ziel` (nothing: the open folder, read when chosen), then cancel.

@@ -2,6 +2,7 @@
 
 #include <QMimeData>
 
+#include "app/shell/klartext.h"
 #include "app/shell/konstanten.h"
 #include "platform/pfad.h"
 
@@ -23,7 +24,7 @@ QVariant DateiModel::data(const QModelIndex& idx, int rolle) const {
     const index::Datei& f = zeilen[idx.row()];
     switch (rolle) {
         case Qt::UserRole: return QVariant::fromValue(f);
-        case Qt::ToolTipRole: return f.path;
+        case Qt::ToolTipRole: return klartext_tipp(f.path);
         // What a screen reader says for a tile is what a user reads on it.
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole: return pfad::basisname(f.path);

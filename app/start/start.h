@@ -8,10 +8,11 @@ namespace zv::app {
 inline constexpr const char* KENNUNG = "Zentavio.PhotoOrganizer";
 
 // Prepares the application (identity, style sheet, icon, dark title bars),
-// chooses the language from the setting `sprache` or the desktop, opens the
-// main window and runs the event loop; returns its exit code. An error on the
-// way is logged and shown while the application object still exists, and
-// gives 1.
+// takes the data folder's lock, chooses the language from the setting
+// `sprache` or the desktop, opens the main window and runs the event loop;
+// returns its exit code. While another program holds the lock, it only says
+// so and gives 0. An error on the way is logged and shown while the
+// application object still exists, and gives 1.
 int main(int& argc, char** argv);
 
 }  // namespace zv::app

@@ -26,6 +26,7 @@ int modal_ausfuehren(QDialog& dialog) { return lauf() ? lauf()(dialog) : dialog.
 QMessageBox::StandardButton meldung(QWidget* eltern, QMessageBox::Icon art, const QString& titel, const QString& text,
                                     QMessageBox::StandardButtons knoepfe) {
     QMessageBox box(art, titel, text, knoepfe, eltern);
+    box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(modal_ausfuehren(box));
 }
 

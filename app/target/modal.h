@@ -18,8 +18,8 @@ using ModalLauf = std::function<int(QDialog&)>;
 void modal_umleiten(ModalLauf lauf);
 int modal_ausfuehren(QDialog& dialog);
 
-// A message box with the given icon, title, text and standard buttons; the
-// answer is the button chosen.
+// A message box with the given icon, title, plain text and standard buttons;
+// the answer is the button chosen.
 QMessageBox::StandardButton meldung(QWidget* eltern, QMessageBox::Icon art, const QString& titel, const QString& text,
                                     QMessageBox::StandardButtons knoepfe = QMessageBox::Ok);
 

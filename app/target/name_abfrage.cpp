@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/shell/klartext.h"
 #include "app/target/modal.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
@@ -36,7 +37,9 @@ NamensAntwort _name_abfragen(QWidget* fenster, const QString& titel, const QStri
     QDialog dialog(fenster);
     dialog.setWindowTitle(titel);
     auto* lay = new QVBoxLayout(&dialog);
-    lay->addWidget(new QLabel(text));
+    auto* frage = new QLabel(text);
+    frage->setTextFormat(Qt::PlainText);
+    lay->addWidget(frage);
     auto* feld = new QLineEdit(vorgabe);
     feld->selectAll();
     lay->addWidget(feld);
@@ -44,7 +47,8 @@ NamensAntwort _name_abfragen(QWidget* fenster, const QString& titel, const QStri
     if (unter && !unter->isEmpty()) {
         // Either separator ends a component in what the user sees.
         const QString name = pfad::basisname(QString(*unter).replace(u'\\', u'/'));
-        box = new QCheckBox(t(QStringLiteral("als Unterordner in „{name}“"), {{QStringLiteral("name"), name}}));
+        box = new QCheckBox(
+            t(QStringLiteral("als Unterordner in „{name}“"), {{QStringLiteral("name"), ohne_kuerzel(name)}}));
         lay->addWidget(box);
     }
     auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

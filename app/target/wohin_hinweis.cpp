@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/shell/klartext.h"
 #include "engine/einstellungen.h"
 #include "engine/monatsordner.h"
 #include "engine/rueckgaengig.h"
@@ -20,7 +21,8 @@ WohinStand _wohin_stand(index::Verbindung& con, const QList<index::Datei>& auswa
     const QString name = pfad::basisname(pfad::normalisieren(ordner));
     s.verschieben_an = !auswahl.isEmpty() && !ordner.isEmpty();
     s.verschieben_text = ordner.isEmpty() ? t(QStringLiteral("Ordner rechts markieren"))
-                                          : t(QStringLiteral("Verschieben nach „{name}“"), {{QStringLiteral("name"), name}});
+                                          : t(QStringLiteral("Verschieben nach „{name}“"),
+                                              {{QStringLiteral("name"), ohne_kuerzel(name)}});
     if (const auto la = index::letzte_aktion(con)) {
         s.zurueck_an = true;
         s.zurueck_text = t(QStringLiteral("Rückgängig ({n})"), {{QStringLiteral("n"), la->anzahl}});

@@ -90,6 +90,7 @@ WohinSpalte _wohin_spalte(const ZielAnschluss& a) {
     unterschrift->setObjectName(QStringLiteral("mut"));
     lay->addWidget(unterschrift);
     s.ziel_text = new QLabel;
+    s.ziel_text->setTextFormat(Qt::PlainText);
     s.ziel_text->setWordWrap(true);
     s.ziel_text->setStyleSheet(QStringLiteral("font-weight: 600;"));
     lay->addWidget(s.ziel_text);

@@ -57,6 +57,7 @@ bool bestaetigt(QWidget* eltern, const QString& name, const QString& ziel) {
                                             "Handy wird nichts gelöscht oder verändert. Was schon einmal geholt "
                                             "wurde, wird übersprungen."),
                              {{QStringLiteral("ziel"), ziel}}));
+    box.setTextFormat(Qt::PlainText);
     QPushButton* jetzt = box.addButton(t(QStringLiteral("Jetzt holen")), QMessageBox::AcceptRole);
     box.addButton(t(QStringLiteral("Abbrechen")), QMessageBox::RejectRole);
     box.setDefaultButton(jetzt);

@@ -183,7 +183,8 @@ public:
     // ---- reporting (melden.cpp), shared by every operation ----
     // `text` in the status bar for `ms`.
     void _melden(const QString& text, int ms = MELDUNG_MS);
-    // The warning "Nicht alles hat geklappt" with the first error lines; nothing without errors.
+    // The warning "Nicht alles hat geklappt" with the first error lines, as text and as many as fit
+    // on the screen, all of them under its details; nothing without errors.
     void _fehler_zeigen(const QStringList& fehler);
     // The ending of every bulk action: refresh counters, grid and copy marks,
     // then report `text` with the error count and the first error lines.

@@ -2,8 +2,11 @@
 // errors of a batch, and the common ending of the bulk actions.
 
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 
+#include "app/shell/fehler_box.h"
+#include "app/target/modal.h"
 #include "app/target/sortier_anschluss.h"
 #include "app/window/hauptfenster.h"
 #include "languages/sprache.h"
@@ -14,8 +17,10 @@ void Hauptfenster::_melden(const QString& text, int ms) { statusBar()->showMessa
 
 void Hauptfenster::_fehler_zeigen(const QStringList& fehler) {
     if (fehler.isEmpty()) return;
-    QMessageBox::warning(this, sprache::t(QStringLiteral("Nicht alles hat geklappt")),
-                         fehler.mid(0, HOECHSTENS_FEHLERZEILEN).join(u'\n'));
+    QMessageBox box(QMessageBox::Warning, sprache::t(QStringLiteral("Nicht alles hat geklappt")), QString(),
+                    QMessageBox::Ok, this);
+    fehler_zeilen_setzen(box, fehler.mid(0, HOECHSTENS_FEHLERZEILEN), screen()->availableGeometry());
+    modal_ausfuehren(box);
 }
 
 void Hauptfenster::_nach_aktion(const QString& text, const QStringList& fehler) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "app/shell/farben.h"
+#include "app/shell/klartext.h"
 #include "app/window/fluss_layout.h"
 #include "engine/quellen.h"
 #include "languages/sprache.h"
@@ -70,11 +71,12 @@ QuellLeiste quellen_neu(QHBoxLayout* quell_lay, index::Verbindung& con, bool sca
     for (qsizetype i = 0; i < qs.size(); ++i) {
         const index::Quelle q = qs[i];
         const bool online = QFileInfo(q.path).isDir();
-        auto* chip = knopf(chip_text(namen[i], zahl.value(q.id, 0), online), [weg = aufrufe.weg, q] {
+        auto* chip = knopf(chip_text(ohne_kuerzel(namen[i]), zahl.value(q.id, 0), online), [weg = aufrufe.weg, q] {
             if (weg) weg(q);
         });
         chip->setObjectName(QStringLiteral("chip"));
-        chip->setToolTip(q.path + u'\n' + t(QStringLiteral("Klick = aus der Liste entfernen (Dateien bleiben unberührt)")));
+        chip->setToolTip(klartext_tipp(
+            q.path + u'\n' + t(QStringLiteral("Klick = aus der Liste entfernen (Dateien bleiben unberührt)"))));
         if (!online) chip->setStyleSheet(QStringLiteral("color: ") + MUT + u';');
         fluss->addWidget(chip);
         leiste.chips.append(chip);

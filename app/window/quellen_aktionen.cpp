@@ -52,6 +52,7 @@ bool noch_einer(QWidget* eltern, const QString& gewaehlt) {
     box.setInformativeText(t(QStringLiteral(
         "Tipp: Füge gleich alle Ordner mit Fotos hinzu – Handy-Backup, WhatsApp, alte Festplatte, USB-Stick. "
         "Dann erkennt Zentavio Kopien über alle Ordner hinweg, und du sortierst nichts zweimal.")));
+    box.setTextFormat(Qt::PlainText);
     QPushButton* weiter = box.addButton(t(QStringLiteral("Weiteren Ordner hinzufügen")), QMessageBox::AcceptRole);
     box.addButton(t(QStringLiteral("Fertig – jetzt einlesen")), QMessageBox::RejectRole);
     modal_ausfuehren(box);

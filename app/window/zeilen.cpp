@@ -38,6 +38,8 @@ QWidget* Hauptfenster::_fort_zeile_bauen() {
     fort_box = new QWidget;
     QHBoxLayout* fl = leiste(fort_box);
     fort_text = new QLabel;
+    // The scan names the source folder it reads.
+    fort_text->setTextFormat(Qt::PlainText);
     fort_text->setObjectName(QStringLiteral("mut"));
     fort_balken = new LaufBalken;
     fort_balken->setFixedWidth(320);

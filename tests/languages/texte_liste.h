@@ -340,6 +340,8 @@ inline constexpr const char* EIGENE[] = {
     "Quelle nicht mehr erreichbar – die Kopie liegt unter {pfad}",
     "Nicht mehr zum Löschen vorgemerkt: {pfad}",
     "Datei nicht mehr an ihrem Platz: {pfad}",
+    "… und {n} weitere – alle Zeilen unter „Details“",
+    "{produkt} läuft schon – bitte im schon geöffneten Fenster weiterarbeiten.",
 };
 
 struct Vorgabe {

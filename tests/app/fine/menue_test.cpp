@@ -53,6 +53,10 @@ private slots:
                                                  << "" << QStringList{};
         QTest::newRow("everything, folder cut") << true << "alle"
                                                 << "ordner:Anna" << einfuegen_ordner;
+        // A "&" of the name is a character in the menu, not the mark of a shortcut key ("&&").
+        QTest::newRow("everything, folder with & cut")
+            << true << "alle"
+            << "ordner:Tom & Jerry" << QStringList{"📋 „Tom && Jerry“ hier einfügen", "Ausschneiden abbrechen"};
         QTest::newRow("up entry") << true << "hoch"
                                   << "bilder" << QStringList{};
         QTest::newRow("loose entry") << true << "lose"
