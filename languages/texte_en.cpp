@@ -656,6 +656,8 @@ constexpr TextPaar EN_ZEILEN[] = {
      "That did not work: {fehler} – details are in {log}"},
     {"Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
      "Files are being sorted right now – please wait until that has finished."},
+    {"Die Prüfsummen werden noch angehalten – bitte versuche es gleich noch einmal.",
+     "The checksums are still being stopped – please try again in a moment."},
 };
 
 }  // namespace

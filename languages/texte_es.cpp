@@ -656,6 +656,8 @@ constexpr TextPaar ES_ZEILEN[] = {
      "No funcionó: {fehler} – los detalles están en {log}"},
     {"Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
      "Ahora mismo se están ordenando archivos: espera a que termine."},
+    {"Die Prüfsummen werden noch angehalten – bitte versuche es gleich noch einmal.",
+     "Las sumas de control aún se están deteniendo: vuelve a intentarlo en un momento."},
 };
 
 }  // namespace

@@ -336,6 +336,7 @@ inline constexpr const char* EIGENE[] = {
     "„{name}“ lässt sich nicht öffnen",
     "Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}",
     "Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
+    "Die Prüfsummen werden noch angehalten – bitte versuche es gleich noch einmal.",
 };
 
 struct Vorgabe {

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "app/target/ziel_baum.h"
 #include "app/window/hauptfenster.h"
 #include "app/workers/handy_thread.h"
+#include "app/workers/pruef_thread.h"
 #include "crashlog/absturz.h"
 #include "crashlog/anwendung.h"
 #include "engine/abfragen.h"
@@ -310,6 +312,43 @@ private slots:
         los = 1;
         QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 10000);
         QVERIFY(!w.ausf);
+    }
+
+    // Mended: a scan waited without a bound for the cancelled checksum pass, so
+    // a read stuck on a hung network share froze the window. The wait is
+    // bounded: the scan stays off and says why, the pass's thread is left to
+    // run (never destroyed), and once it has ended a scan starts.
+    void haengenderPassHaeltDasFensterNichtAuf() {
+        quelle_mit(*heim, 1);
+        app::Hauptfenster w;
+        w.show();
+        QSemaphore frei;
+        QPointer<app::PruefThread> pass = new app::PruefThread([&](const index::Fortschritt&, index::Abbruch*) {
+            // Deaf to its flag, like a read that hangs; lets go after a minute at the latest.
+            frei.tryAcquire(1, 60000);
+            return false;
+        });
+        w.abdruck = pass;
+        connect(pass, &app::PruefThread::fertig, &w, &app::Hauptfenster::_abdruecke_fertig);
+        pass->start();
+
+        w._scannen();
+        QVERIFY(!w.scanner);
+        QVERIFY(pass && pass->isRunning());
+        QVERIFY(pass->abbruch.gesetzt());
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("Die Prüfsummen werden noch angehalten – bitte versuche es gleich noch einmal."));
+        QVERIFY(w.b_scan && w.b_scan->isEnabled());
+        // Deletions due now leave the running thread alone.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(pass && pass->isRunning());
+
+        frei.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.abdruck, 10000);
+        QTRY_VERIFY(pass.isNull());
+        w._scannen();
+        QVERIFY(w.scanner);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.scanner, 20000);
     }
 
     // Entering fine sorting at a root of 5001 files with a sub-folder: the grid
