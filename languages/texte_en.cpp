@@ -658,6 +658,10 @@ constexpr TextPaar EN_ZEILEN[] = {
      "Files are being sorted right now – please wait until that has finished."},
     {"Die Prüfsummen werden noch angehalten – bitte versuche es gleich noch einmal.",
      "The checksums are still being stopped – please try again in a moment."},
+    {"Mache rückgängig …",
+     "Undoing …"},
+    {"Gerade wird die letzte Aktion rückgängig gemacht – bitte warte, bis das fertig ist.",
+     "The last action is being undone right now – please wait until that has finished."},
 };
 
 }  // namespace

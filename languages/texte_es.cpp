@@ -658,6 +658,10 @@ constexpr TextPaar ES_ZEILEN[] = {
      "Ahora mismo se están ordenando archivos: espera a que termine."},
     {"Die Prüfsummen werden noch angehalten – bitte versuche es gleich noch einmal.",
      "Las sumas de control aún se están deteniendo: vuelve a intentarlo en un momento."},
+    {"Mache rückgängig …",
+     "Deshaciendo …"},
+    {"Gerade wird die letzte Aktion rückgängig gemacht – bitte warte, bis das fertig ist.",
+     "Ahora mismo se está deshaciendo la última acción: espera a que termine."},
 };
 
 }  // namespace

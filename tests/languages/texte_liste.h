@@ -337,6 +337,8 @@ inline constexpr const char* EIGENE[] = {
     "Das hat nicht geklappt: {fehler} – Einzelheiten stehen in {log}",
     "Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",
     "Die Prüfsummen werden noch angehalten – bitte versuche es gleich noch einmal.",
+    "Mache rückgängig …",
+    "Gerade wird die letzte Aktion rückgängig gemacht – bitte warte, bis das fertig ist.",
 };
 
 struct Vorgabe {

@@ -25,12 +25,14 @@
 #include "app/window/hauptfenster.h"
 #include "app/workers/handy_thread.h"
 #include "app/workers/pruef_thread.h"
+#include "app/workers/rueckgaengig_thread.h"
 #include "crashlog/absturz.h"
 #include "crashlog/anwendung.h"
 #include "engine/abfragen.h"
 #include "engine/einstellungen.h"
 #include "engine/marken.h"
 #include "engine/quellen.h"
+#include "engine/rueckgaengig.h"
 #include "engine/scan.h"
 #include "platform/geraete.h"
 #include "platform/pfad.h"
@@ -155,6 +157,8 @@ private slots:
         QVERIFY(w.b_zurueck->isEnabled());
 
         w.b_zurueck->click();
+        QVERIFY(w.ausf);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
         for (qsizetype i = 0; i < gewaehlt.size(); ++i) QCOMPARE(test::inhalt(gewaehlt[i].path), vorher[i]);
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 zurückgeholt"));
         QCOMPARE(eintrag(w.monate, QStringLiteral("2021-05"))->data(app::MonatDelegate::ANZAHL).toInt(), 4);
@@ -312,6 +316,62 @@ private slots:
         los = 1;
         QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 10000);
         QVERIFY(!w.ausf);
+    }
+
+    // Mended: undo ran on the window's thread (900 moves across drives froze
+    // the window for seconds). It runs on a worker with its own connection, in
+    // the sort run's place: the window goes on answering, the guard refuses
+    // other changes and a close waits for its end, with every file back.
+    void rueckgaengigLaeuftNebenDemFenster() {
+        const QString wurzel = heim->wurzel_mit({QStringLiteral("Urlaub")});
+        const QString urlaub = wurzel + QStringLiteral("/Urlaub");
+        quelle_mit(*heim, 3);
+        app::Hauptfenster w;
+        w.show();
+        QListWidgetItem* mai = eintrag(w.monate, QStringLiteral("2021-05"));
+        QVERIFY(mai);
+        w.monate->clearSelection();
+        mai->setSelected(true);
+        for (int r = 0; r < 3; ++r) w.raster->selectionModel()->select(w.model->index(r), QItemSelectionModel::Select);
+        const QList<index::Datei> gewaehlt = w._auswahl();
+        QCOMPARE(gewaehlt.size(), 3);
+        QList<QByteArray> vorher;
+        for (const index::Datei& d : gewaehlt) vorher << test::inhalt(d.path);
+        QTRY_VERIFY(w.baum->index_von(urlaub).isValid());
+        Nutzer nutzer;
+        emit w.baum->abgelegt(urlaub);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 einsortiert"));
+
+        // Another connection holds the catalogue's write lock: the undo waits
+        // for it on its own thread, not on the window's.
+        heim->con->ausfuehren("UPDATE files SET status=status WHERE 0");
+        w.b_zurueck->click();
+        QVERIFY(qobject_cast<app::RueckgaengigThread*>(w.ausf.data()));
+        QVERIFY(w.fort);
+        QCOMPARE(w.fort->labelText(), QStringLiteral("Mache rückgängig …"));
+        w._scannen();
+        QVERIFY(!w.scanner);
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("Gerade wird die letzte Aktion rückgängig gemacht – bitte warte, bis das fertig ist."));
+        emit w.baum->abgelegt(urlaub);
+        QCOMPARE(nutzer.laeufe, QList<int>{3});  // no second dry run
+        QVERIFY(!w.close());
+        QVERIFY(w._schliessen_danach);
+        for (const index::Datei& d : gewaehlt) QVERIFY(!QFileInfo::exists(d.path));
+
+        heim->con->commit();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 20000);
+        QVERIFY(!w.ausf);
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 zurückgeholt"));
+        for (qsizetype i = 0; i < gewaehlt.size(); ++i) {
+            QCOMPARE(test::inhalt(gewaehlt[i].path), vorher[i]);
+            const index::Datei jetzt = index::dateien_nach_id(*heim->con, {gewaehlt[i].id}).front();
+            QCOMPARE(jetzt.path, gewaehlt[i].path);
+            QCOMPARE(jetzt.status, index::STATUS_NEU);
+        }
+        QVERIFY(QDir(urlaub).isEmpty());
+        QVERIFY(!index::letzte_aktion(*heim->con));
     }
 
     // Mended: a scan waited without a bound for the cancelled checksum pass, so
