@@ -3,6 +3,8 @@
 //            rows, laid out and painted (the engine's grouping alone beside it)
 //   karten:  one page of 60 groups with 8 cards each, built, laid out and painted
 //   ordner:  folder mode over F files without checksums (hashed during the listing)
+//   grosse_gruppe: one similar group of G near-identical photos, listed twice
+//            (the second is the relist a decision or a new search causes)
 // Prints one JSON line per measurement. Runs on a catalogue of its own in a
 // temporary folder.
 
@@ -81,14 +83,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // As in the program: the application's sheet is in force.
     app.setStyleSheet(app::STIL);
-    int bilder = 100000, ordner_dateien = 3000, kib = 256;
+    int bilder = 100000, ordner_dateien = 3000, kib = 256, gruppe = 5000;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == u"--bilder") bilder = args[i + 1].toInt();
         else if (args[i] == u"--ordner-dateien") ordner_dateien = args[i + 1].toInt();
         else if (args[i] == u"--kib") kib = args[i + 1].toInt();
+        else if (args[i] == u"--gruppe") gruppe = args[i + 1].toInt();
         else {
-            std::fprintf(stderr, "usage: zv-bench-doppelt [--bilder N] [--ordner-dateien N] [--kib K]\n");
+            std::fprintf(stderr, "usage: zv-bench-doppelt [--bilder N] [--ordner-dateien N] [--kib K] [--gruppe G]\n");
             return 2;
         }
     }
@@ -146,6 +149,36 @@ int main(int argc, char** argv) {
                {"karten", karten_zahl(seite)},
                {"gebaut_sekunden", gebaut},
                {"sekunden", uhr.nsecsElapsed() / 1e9}});
+    }
+
+    if (gruppe > 0) {
+        leeren(con);
+        // A burst: hashes one or two bits apart, every file its own bytes.
+        const quint64 basis = 0x9f3c5a7e12d4b6c8ull;
+        for (int i = 0; i < gruppe; ++i)
+            einfuegen(con, QStringLiteral("/serie/%1.jpg").arg(i), 3000000 + i, 0, QStringLiteral("serie%1").arg(i),
+                      hex(basis ^ (1ull << (i % 7))), 4000, 3000);
+        con.commit();
+        double erste = 0;
+        for (int runde = 0; runde < 2; ++runde) {
+            QElapsedTimer uhr;
+            uhr.start();
+            seite._zeigen_neu();
+            const double gebaut = uhr.nsecsElapsed() / 1e9;
+            QCoreApplication::processEvents();
+            seite.grab();
+            if (runde == 0) {
+                erste = uhr.nsecsElapsed() / 1e9;
+                continue;
+            }
+            zeile({{"befehl", "grosse_gruppe"},
+                   {"dateien", gruppe},
+                   {"gruppen", static_cast<int>(seite.gruppen.size())},
+                   {"karten", karten_zahl(seite)},
+                   {"erste_sekunden", erste},
+                   {"gebaut_sekunden", gebaut},
+                   {"sekunden", uhr.nsecsElapsed() / 1e9}});
+        }
     }
 
     {

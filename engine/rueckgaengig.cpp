@@ -173,7 +173,7 @@ std::optional<LetzteAktion> letzte_aktion(Verbindung& con) {
 
 QString _status_am_ort(Verbindung& con, const QString& pfad) { return status_am_ort(ziel_wurzel(con), pfad); }
 
-Ergebnis rueckgaengig(Verbindung& con) {
+Ergebnis rueckgaengig(Verbindung& con, const Schritte& fortschritt) {
     Ergebnis erg;
     // A run killed since the start (another process) leaves its rows settled first.
     _schwebende_klaeren(con);
@@ -193,6 +193,11 @@ Ergebnis rueckgaengig(Verbindung& con) {
     }
     QSet<QString> leere;
     QSet<QString> geraeumt;  // old folders freed of temporary copies a killed run left
+    const qint64 n = zeilen.size();
+    qint64 i = 0;
+    const auto gezaehlt = [&] {
+        if (fortschritt) fortschritt(++i, n);
+    };
     for (const Zeile& z : zeilen) {
         if (z.op == OP_MOVE) platform::alte_kopien_entfernen(pfad::eltern(z.old_path), geraeumt);
         try {
@@ -210,10 +215,12 @@ Ergebnis rueckgaengig(Verbindung& con) {
             // Nothing half-done of this row may ride along with a later commit.
             _still_zurueckrollen(con);
             erg.fehler.append(_fehlerzeile(z.new_path, e));
+            gezaehlt();
             continue;
         }
         if (z.op == OP_MOVE || z.op == OP_COPY) leere.insert(pfad::eltern(z.new_path));
         if (z.file_id) ++erg.ok;
+        gezaehlt();
     }
     leere_entfernen(leere);
     return erg;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/aktionen.h"
+#include "engine/fortschritt.h"
 
 namespace zv::index {
 
@@ -29,6 +30,7 @@ std::optional<LetzteAktion> letzte_aktion(Verbindung& con);
 // bin, marks and moved files get the status of their place, rotations are
 // turned back. A row that fails stays open, is rolled back and gives one error
 // line. Month and unsure-date folders emptied on the way are removed.
-Ergebnis rueckgaengig(Verbindung& con);
+// `fortschritt` gets (i, n) after each of the batch's n open rows, failed ones too.
+Ergebnis rueckgaengig(Verbindung& con, const Schritte& fortschritt = nullptr);
 
 }  // namespace zv::index

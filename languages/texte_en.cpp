@@ -668,6 +668,12 @@ constexpr TextPaar EN_ZEILEN[] = {
      "… and {n} more – all lines under “Details”"},
     {"{produkt} läuft schon – bitte im schon geöffneten Fenster weiterarbeiten.",
      "{produkt} is already running – please carry on in the window that is already open."},
+    {"Die Prüfsummen werden noch angehalten – bitte versuche es gleich noch einmal.",
+     "The checksums are still being stopped – please try again in a moment."},
+    {"Mache rückgängig …",
+     "Undoing …"},
+    {"Gerade wird die letzte Aktion rückgängig gemacht – bitte warte, bis das fertig ist.",
+     "The last action is being undone right now – please wait until that has finished."},
 };
 
 }  // namespace

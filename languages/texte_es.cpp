@@ -668,6 +668,12 @@ constexpr TextPaar ES_ZEILEN[] = {
      "… y {n} más: todas las líneas en «Detalles»"},
     {"{produkt} läuft schon – bitte im schon geöffneten Fenster weiterarbeiten.",
      "{produkt} ya está abierto: sigue trabajando en la ventana que ya está abierta."},
+    {"Die Prüfsummen werden noch angehalten – bitte versuche es gleich noch einmal.",
+     "Las sumas de control aún se están deteniendo: vuelve a intentarlo en un momento."},
+    {"Mache rückgängig …",
+     "Deshaciendo …"},
+    {"Gerade wird die letzte Aktion rückgängig gemacht – bitte warte, bis das fertig ist.",
+     "Ahora mismo se está deshaciendo la última acción: espera a que termine."},
 };
 
 }  // namespace

@@ -47,7 +47,7 @@ QList<MenueEintrag> _baum_menue_fuellen(QMenu& menue, const ZielAnschluss& a, Zi
     });
     eintrag(liste, menue, t(QStringLiteral("Unterordner anlegen …")), [=] { _neuer_ordner(fenster, *con, *b, pfad); });
     eintrag(liste, menue, t(QStringLiteral("Umbenennen …")), [=] {
-        if (aendern_erlaubt(a)) _ordner_umbenennen(fenster, *con, pfad);
+        if (aendern_erlaubt(a)) _ordner_umbenennen(fenster, *con, pfad, b);
     });
     eintrag(liste, menue, t(QStringLiteral("Löschen (nur wenn leer)")), [=] {
         if (aendern_erlaubt(a)) _ordner_loeschen(fenster, pfad);

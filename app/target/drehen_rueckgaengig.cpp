@@ -64,10 +64,11 @@ void _rueckgaengig(const SortierAnschluss& a) {
                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!a.erlaubt()) return;
-    const index::Ergebnis e = index::rueckgaengig(*a.con);
-    // The turned files keep their paths: every pixmap may show the old picture.
-    if (ist_drehung(la->op) && a.cache) a.cache->leeren();
-    if (a.nach_aktion) a.nach_aktion(t(QStringLiteral("{n} zurückgeholt"), {{QStringLiteral("n"), e.ok}}), e.fehler);
+    a.rueckgaengig_starten([a, op = la->op](int ok, const QStringList& fehler) {
+        // The turned files keep their paths: every pixmap may show the old picture.
+        if (ist_drehung(op) && a.cache) a.cache->leeren();
+        if (a.nach_aktion) a.nach_aktion(t(QStringLiteral("{n} zurückgeholt"), {{QStringLiteral("n"), ok}}), fehler);
+    });
 }
 
 }  // namespace zv::app

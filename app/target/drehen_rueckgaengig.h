@@ -19,7 +19,8 @@ void _drehen(const SortierAnschluss& a, QList<index::Datei> aus, const QString& 
 // The question before an undo, named after the batch's kind and time.
 QString _rueckgaengig_frage(qint64 anzahl, const QString& op, const QString& ts);
 
-// Asks, then undoes the newest batch and ends in the epilogue. Silent without
+// Asks, then undoes the newest batch off the window's thread (its progress
+// dialog, the guard held meanwhile) and ends in the epilogue. Silent without
 // a batch, on any answer but Yes, or while the guard says no.
 void _rueckgaengig(const SortierAnschluss& a);
 

@@ -11,8 +11,11 @@ namespace zv::app {
 
 using sprache::t;
 
-LaufDialog::LaufDialog(QWidget* fenster, bool kopieren, int gesamt) : QProgressDialog(fenster) {
-    setLabelText(kopieren ? t(QStringLiteral("Kopiere …")) : t(QStringLiteral("Verschiebe …")));
+LaufDialog::LaufDialog(QWidget* fenster, bool kopieren, int gesamt)
+    : LaufDialog(fenster, kopieren ? t(QStringLiteral("Kopiere …")) : t(QStringLiteral("Verschiebe …")), gesamt) {}
+
+LaufDialog::LaufDialog(QWidget* fenster, const QString& text, int gesamt) : QProgressDialog(fenster) {
+    setLabelText(text);
     setCancelButton(nullptr);
     setRange(0, gesamt);
     setWindowTitle(PRODUKT());
@@ -24,6 +27,11 @@ LaufDialog::LaufDialog(QWidget* fenster, bool kopieren, int gesamt) : QProgressD
 }
 
 void LaufDialog::schritt(int i) { setValue(i); }
+
+void LaufDialog::schritt_von(int i, int n) {
+    if (maximum() != n) setMaximum(n);
+    setValue(i);
+}
 
 void LaufDialog::schliessen_ankuendigen() {
     setLabelText(t(QStringLiteral("Zentavio schließt sich, sobald alles an seinem Platz ist …")));

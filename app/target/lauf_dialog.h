@@ -15,9 +15,13 @@ class LaufDialog : public QProgressDialog {
 public:
     // `gesamt`: the entries the run moves or copies (see zu_bewegen).
     LaufDialog(QWidget* fenster, bool kopieren, int gesamt);
+    // Another run with its own label; `gesamt` 0 until the run tells (schritt_von).
+    LaufDialog(QWidget* fenster, const QString& text, int gesamt = 0);
 
     // Entries done so far.
     void schritt(int i);
+    // `i` of `n`, for a run whose total shows only as it goes.
+    void schritt_von(int i, int n);
     // A close of the window waits for the run: say so in place of the label.
     void schliessen_ankuendigen();
     // The run has ended: hide now, delete from the event loop. Safe to call

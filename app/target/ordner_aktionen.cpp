@@ -57,14 +57,28 @@ void _neuer_ordner(QWidget* fenster, index::Verbindung& con, ZielBaum& baum, con
     baum.setCurrentIndex(baum.index_von(basis));
 }
 
-void _ordner_umbenennen(QWidget* fenster, index::Verbindung& con, const QString& pfad) {
+void _ordner_umbenennen(QWidget* fenster, index::Verbindung& con, const QString& pfad, ZielBaum* baum) {
     const QString alt = letzter_teil(pfad);
     const QString titel = t(QStringLiteral("Umbenennen"));
     const NamensAntwort a =
         _name_abfragen(fenster, titel, t(QStringLiteral("Neuer Name für „{name}“"), {{QStringLiteral("name"), alt}}), alt);
     if (!a.name || *a.name == alt) return;
     const QString neu = pfad::verbinden(pfad::eltern(pfad::normalisieren(pfad)), *a.name);
-    bei_os_fehler_warnen(fenster, titel, [&] { index::ordner_umbenennen(con, pfad, neu); });
+    // Taken before the rename: the tree's model drops the old row later and
+    // would make a neighbour current.
+    const std::optional<QString> aktuell = baum ? baum->pfad() : std::nullopt;
+    bool umbenannt = false;
+    bei_os_fehler_warnen(fenster, titel, [&] {
+        index::ordner_umbenennen(con, pfad, neu);
+        umbenannt = true;
+    });
+    if (!umbenannt || !aktuell) return;
+    const QString alt_pfad = pfad::normalisieren(pfad);
+    const QString jetzt = pfad::normalisieren(*aktuell);
+    if (pfad::gleich(jetzt, alt_pfad))
+        baum->setCurrentIndex(baum->index_von(neu));
+    else if (pfad::liegt_in(jetzt, alt_pfad))
+        baum->setCurrentIndex(baum->index_von(neu + jetzt.mid(alt_pfad.size())));
 }
 
 void _ordner_loeschen(QWidget* fenster, const QString& pfad) {

@@ -27,8 +27,10 @@ void _neuer_ordner(QWidget* fenster, index::Verbindung& con, ZielBaum& baum,
                    const std::optional<QString>& in_ordner = std::nullopt);
 
 // A new name for the folder `pfad` in its own parent; a name taken there (in
-// any letter case) or any refusal of the system is shown as a warning.
-void _ordner_umbenennen(QWidget* fenster, index::Verbindung& con, const QString& pfad);
+// any letter case) or any refusal of the system is shown as a warning. When
+// the current folder of `baum` was that folder or one inside it, it follows
+// the rename, so the next move goes where the user pointed.
+void _ordner_umbenennen(QWidget* fenster, index::Verbindung& con, const QString& pfad, ZielBaum* baum = nullptr);
 
 // Removes `pfad` with its empty sub-folders after a question; a folder holding
 // files (hidden ones too) is kept and the count is shown.

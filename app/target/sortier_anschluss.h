@@ -25,7 +25,7 @@ class ThumbCache;
 struct SortierAnschluss {
     QWidget* fenster = nullptr;        // parent of every question and dialog
     index::Verbindung* con = nullptr;  // the window's connection, GUI thread only
-    // The window's one guard: false while a sort run moves files. Every
+    // The window's one guard: false while a sort run or an undo moves files. Every
     // operation here that writes the action log or moves files asks it first
     // and does nothing while it says no. Empty: always allowed.
     std::function<bool()> aendern_erlaubt;
@@ -33,6 +33,10 @@ struct SortierAnschluss {
     std::function<void(const QString& text, const QStringList& fehler)> nach_aktion;
     // Starts the background run of an accepted plan.
     std::function<void(const QList<index::PlanEintrag>& plan_, bool kopieren)> ausfuehren_starten;
+    // Starts the background undo of the newest batch; `ende` gets its result
+    // on this thread once the run has ended and the guard allows again.
+    using RueckgaengigEnde = std::function<void(int ok, const QStringList& fehler)>;
+    std::function<void(RueckgaengigEnde ende)> rueckgaengig_starten;
     // A line in the status bar (for 15000 ms), and the warning listing errors.
     std::function<void(const QString& text)> melden;
     std::function<void(const QStringList& fehler)> fehler_zeigen;

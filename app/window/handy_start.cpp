@@ -80,7 +80,7 @@ HandyThread* handy_start(QWidget* eltern, bool laeuft, const HandyStartAufrufe& 
     if (!i) return nullptr;
     const handy::Geraet& geraet = liste.at(*i);
     if (!bestaetigt(eltern, geraet.name, handy::zielordner(geraet.name))) return nullptr;
-    if (aufrufe.pass_anhalten) aufrufe.pass_anhalten();
+    if (aufrufe.pass_anhalten && !aufrufe.pass_anhalten()) return nullptr;
     auto* thread = new HandyThread(geraet.kennung);
     if (aufrufe.anschliessen) aufrufe.anschliessen(thread);
     thread->start();

@@ -13,9 +13,9 @@ class HandyThread;
 
 // What the window does around the start.
 struct HandyStartAufrufe {
-    // Cancels the window's running checksum pass and waits for it to end;
-    // nothing when none runs.
-    std::function<void()> pass_anhalten;
+    // Cancels the window's running checksum pass and waits for it to end, for
+    // a bounded time; true when none runs (any more). False: nothing starts.
+    std::function<bool()> pass_anhalten;
     // Receives the new worker before it starts: the window keeps it as its
     // running import, connects its reports, disables the phone and scan
     // buttons and shows the progress row.
@@ -24,7 +24,7 @@ struct HandyStartAufrufe {
 
 // `laeuft`: an import of the window runs already; nothing happens then. No
 // device gets an explanation, two or more a choice; nothing starts unless the
-// user says "Jetzt holen". The started worker, or null.
+// user says "Jetzt holen" and the pass has stopped. The started worker, or null.
 HandyThread* handy_start(QWidget* eltern, bool laeuft, const HandyStartAufrufe& aufrufe);
 
 }  // namespace zv::app

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -191,7 +192,7 @@ public:
     void _nach_aktion(const QString& text, const QStringList& fehler);
 
     // ---- the guard of mutating operations (wache.cpp) ----
-    // False while a sort run moves files: nothing that writes the action log
+    // False while a sort run or an undo moves files: nothing that writes the action log
     // or moves files may start then.
     bool _aendern_erlaubt();
 
@@ -276,6 +277,8 @@ public:
     SortierAnschluss _sortier_anschluss();
     void _ausfuehren_starten(const QList<index::PlanEintrag>& plan_, bool kopieren);
     void _ausgefuehrt(int ok, const QStringList& fehler);
+    // The undo's run: in the sort run's slot `ausf`, behind its progress dialog.
+    void _rueckgaengig_starten(const std::function<void(int ok, const QStringList& fehler)>& ende);
     virtual bool _im_papierkorb();
     virtual void _vormerken();
     virtual void _zurueckholen();

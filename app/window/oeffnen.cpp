@@ -1,5 +1,6 @@
 // Opening a tile's file with the desktop's default application.
 
+#include <QFileInfo>
 #include <QListView>
 
 #include "app/window/hauptfenster.h"
@@ -17,7 +18,8 @@ void Hauptfenster::_gross_ansehen() {
 void Hauptfenster::_datei_ansehen(const QModelIndex& idx) {
     const QString pfad = idx.data(Qt::UserRole).value<index::Datei>().path;
     // Moved or deleted outside the program, or no application for it: say so.
-    if (!platform::gui::datei_oeffnen(pfad))
+    // Checked first: a desktop's launcher accepts a missing file as well.
+    if (!QFileInfo(pfad).isFile() || !platform::gui::datei_oeffnen(pfad))
         _melden(sprache::t(QStringLiteral("„{name}“ lässt sich nicht öffnen"),
                            {{QStringLiteral("name"), pfad::basisname(pfad)}}));
 }

@@ -23,6 +23,7 @@
 #include "app/target/wohin_hinweis.h"
 #include "app/target/ziel_baum.h"
 #include "app/window/hauptfenster.h"
+#include "app/workers/rueckgaengig_thread.h"
 #include "languages/sprache.h"
 
 namespace zv::app {
@@ -34,6 +35,7 @@ SortierAnschluss Hauptfenster::_sortier_anschluss() {
     a.aendern_erlaubt = [this] { return _aendern_erlaubt(); };
     a.nach_aktion = [this](const QString& text, const QStringList& fehler) { _nach_aktion(text, fehler); };
     a.ausfuehren_starten = [this](const QList<index::PlanEintrag>& p, bool k) { _ausfuehren_starten(p, k); };
+    a.rueckgaengig_starten = [this](const SortierAnschluss::RueckgaengigEnde& ende) { _rueckgaengig_starten(ende); };
     a.melden = [this](const QString& text) { _melden(text); };
     a.fehler_zeigen = [this](const QStringList& fehler) { _fehler_zeigen(fehler); };
     a.wohin_hinweis = [this] { _wohin_hinweis(); };
@@ -79,6 +81,29 @@ void Hauptfenster::_ausgefuehrt(int ok, const QStringList& fehler) {
     _nach_aktion(sprache::t(QStringLiteral("{n} einsortiert"), {{QStringLiteral("n"), ok}}), fehler);
     // The close the user asked for during the run, now that every file is in place.
     if (_schliessen_danach) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void Hauptfenster::_rueckgaengig_starten(const std::function<void(int ok, const QStringList& fehler)>& ende) {
+    auto* d = new LaufDialog(this, sprache::t(QStringLiteral("Mache rückgängig …")));
+    fort = d;
+    auto* w = new RueckgaengigThread;
+    ausf = w;
+    connect(w, &AusfuehrThread::fortschritt, d, &LaufDialog::schritt_von);
+    connect(w, &AusfuehrThread::fertig, this, [this, ende](int ok, const QStringList& fehler) {
+        if (auto* l = qobject_cast<LaufDialog*>(fort.data())) l->beenden();
+        ausf.clear();
+        ende(ok, fehler);
+        if (_schliessen_danach) QTimer::singleShot(0, this, &QWidget::close);
+    });
+    connect(w, &AusfuehrThread::gescheitert, this, [this](const QString& text) {
+        if (auto* l = qobject_cast<LaufDialog*>(fort.data())) l->beenden();
+        ausf.clear();
+        // Part of the batch may have gone back before the error.
+        _alles_neu();
+        _job_gescheitert(text);
+        if (_schliessen_danach) QTimer::singleShot(0, this, &QWidget::close);
+    });
+    w->start();
 }
 
 bool Hauptfenster::_im_papierkorb() { return app::_im_papierkorb(*monate); }

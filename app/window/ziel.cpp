@@ -54,7 +54,7 @@ void Hauptfenster::_neuer_ordner(const std::optional<QString>& in_ordner) {
     app::_neuer_ordner(this, con, *baum, in_ordner);
 }
 void Hauptfenster::_ordner_umbenennen(const QString& pfad) {
-    if (_aendern_erlaubt()) app::_ordner_umbenennen(this, con, pfad);
+    if (_aendern_erlaubt()) app::_ordner_umbenennen(this, con, pfad, baum);
 }
 void Hauptfenster::_ordner_loeschen(const QString& pfad) {
     if (_aendern_erlaubt()) app::_ordner_loeschen(this, pfad);

@@ -36,10 +36,15 @@ signals:
     void gescheitert(const QString& text);
 
 protected:
+    // Another run that moves files the same way: `lauf` gets the thread's own
+    // connection and reports its steps; `name` is the crash log's.
+    using Lauf = std::function<index::Ergebnis(index::Verbindung&, const index::Schritte&)>;
+    AusfuehrThread(const QString& name, Lauf lauf);
+
     void run() override;
 
 private:
-    Aufruf aufruf_;
+    Lauf lauf_;
 };
 
 }  // namespace zv::app

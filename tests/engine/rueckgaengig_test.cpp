@@ -197,6 +197,29 @@ TEST_F(Rueckgaengig, BelegterAlterPlatzLaesstGenauDieseZeileOffen) {
     EXPECT_FALSE(con.in_transaktion());
 }
 
+// The window's progress dialog counts every open row of the batch, the one
+// that fails too, and ends at the total.
+TEST_F(Rueckgaengig, FortschrittZaehltJedeZeile) {
+    const qint64 a = datei(q + "/a.jpg", "a"), b = datei(q + "/b.jpg", "b");
+    test::datei_schreiben(q + "/a.CR2", "raw");
+    const QString m = z + "/2021-02";
+    bewegt(1, index::OP_MOVE, q + "/a.jpg", m + "/a.jpg", a);
+    bewegt(1, index::OP_MOVE, q + "/a.CR2", m + "/a.CR2", std::nullopt);
+    bewegt(1, index::OP_MOVE, q + "/b.jpg", m + "/b.jpg", b);
+    test::datei_schreiben(q + "/b.jpg", "neue Datei");
+    QList<std::pair<qint64, qint64>> schritte;
+    const index::Ergebnis e = index::rueckgaengig(con, [&](qint64 i, qint64 n) { schritte.append({i, n}); });
+    EXPECT_EQ(e.ok, 1);
+    EXPECT_EQ(e.fehler.size(), 1);
+    EXPECT_EQ(schritte, (QList<std::pair<qint64, qint64>>{{1, 3}, {2, 3}, {3, 3}}));
+    // The row left open is the next undo's whole batch.
+    schritte.clear();
+    ASSERT_TRUE(QFile::remove(q + "/b.jpg"));
+    EXPECT_EQ(index::rueckgaengig(con, [&](qint64 i, qint64 n) { schritte.append({i, n}); }).ok, 1);
+    EXPECT_EQ(schritte, (QList<std::pair<qint64, qint64>>{{1, 1}}));
+    EXPECT_FALSE(index::letzte_aktion(con));
+}
+
 // An undo killed after moving files back, before its commit: the files lie
 // at their old places while their rows are open. The row's own file there
 // (same size) counts as undone; another file there does not.

@@ -342,6 +342,9 @@ inline constexpr const char* EIGENE[] = {
     "Datei nicht mehr an ihrem Platz: {pfad}",
     "… und {n} weitere – alle Zeilen unter „Details“",
     "{produkt} läuft schon – bitte im schon geöffneten Fenster weiterarbeiten.",
+    "Die Prüfsummen werden noch angehalten – bitte versuche es gleich noch einmal.",
+    "Mache rückgängig …",
+    "Gerade wird die letzte Aktion rückgängig gemacht – bitte warte, bis das fertig ist.",
 };
 
 struct Vorgabe {

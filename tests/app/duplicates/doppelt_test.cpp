@@ -655,6 +655,65 @@ private slots:
         QCOMPARE(ohne, 0);
     }
 
+    // Mended: every card of a group was built at once, so one group of
+    // thousands blocked the page for many seconds per listing. Only the cards
+    // in and near the band's view exist; the decisions of all others hold:
+    // their preselection, a flip made before the card went, and "Übernehmen".
+    void grosseGruppeBautNurWasZuSehenIst() {
+        const int n = 2000;
+        for (int i = 0; i < n; ++i)
+            zeile_einfuegen(*kat.con, zeile(QStringLiteral("/gross/%1.jpg").arg(i), 1000000, QStringLiteral("g")));
+        kat.con->commit();
+        auto& s = neue_seite();
+        s._zeigen_neu();
+        const auto gebaut = [&] {
+            aufraeumen();
+            return static_cast<int>(s.findChildren<app::DateiKarte*>().size());
+        };
+        QCOMPARE(zeilen(s).size(), 1);
+        app::GruppeWidget* gw = zeilen(s)[0];
+        const app::GruppePtr gruppe = gw->g;
+        const auto spart = [](int weg) { return app::_groesse(weg * 1000000.0); };
+        QCOMPARE(gebaut(), app::GruppeWidget::KARTEN_ANFANG);
+        QCOMPARE(s.info->text(),
+                 QStringLiteral("1 Gruppen (1 exakt) · 1999 zum Löschen vorgewählt · spart ") + spart(1999));
+        QCOMPARE(gw->spar->text(), QStringLiteral("· 1999 weg, spart ") + spart(1999));
+        // Laid out: what the band shows and a few beside it.
+        QTRY_VERIFY(gw->band->viewport()->width() > 500 && gw->karten.size() < app::GruppeWidget::KARTEN_ANFANG);
+        const int zu_sehen = gw->band->viewport()->width() / 208 + 1;
+        QVERIFY(gebaut() <= zu_sehen + 2 * app::GruppeWidget::KARTEN_RAND);
+        QCOMPARE(s.karten.size(), gebaut());
+
+        QScrollBar* quer = gw->band->horizontalScrollBar();
+        quer->setValue(quer->maximum());
+        QCOMPARE(gw->erste + gw->karten.size(), n);
+        QVERIFY(gebaut() <= zu_sehen + 2 * app::GruppeWidget::KARTEN_RAND + 1);
+        app::DateiKarte* letzte = gw->karten.last();
+        QCOMPARE(letzte->f.id, gruppe->dateien.last().id);
+        QVERIFY(letzte->weg);  // preselected while it was never built
+        QVERIFY(letzte->sichtbar());
+        QTest::mouseClick(letzte->knopf, Qt::LeftButton);
+        QCOMPARE(gw->spar->text(), QStringLiteral("· 1998 weg, spart ") + spart(1998));
+        const qint64 behalten = letzte->f.id;
+
+        quer->setValue(0);
+        QCOMPARE(gw->erste, 0);
+        QVERIFY(gebaut() <= zu_sehen + 2 * app::GruppeWidget::KARTEN_RAND);
+        quer->setValue(quer->maximum());
+        QCOMPARE(gw->karten.last()->f.id, behalten);
+        QVERIFY(!gw->karten.last()->weg);  // the flip outlived its card
+
+        QTest::mouseClick(uebernehmen_knopf(gw), Qt::LeftButton);
+        QSet<qint64> soll;
+        for (const index::GruppenDatei& f : gruppe->dateien) soll.insert(f.id);
+        soll.remove(gruppe->dateien.front().id);
+        soll.remove(behalten);
+        QSet<qint64> markiert;
+        for (const auto& [batch, id] : kat.marken()) markiert.insert(id);
+        QCOMPARE(markiert.size(), n - 2);
+        QCOMPARE(markiert, soll);
+    }
+
     // Mended in the grouping: a stored hash that is no hash stops no listing.
     void kaputterBildabdruckStopptDieSeiteNicht() {
         paare(1);

@@ -65,9 +65,13 @@ struct Fenster {
     QStringList schritte;
     QPointer<app::HandyThread> handy;
     std::optional<handy::HandyErgebnis> ergebnis;
+    bool pass_steht = true;  // false: the window's pass did not stop in time
 
     app::HandyStartAufrufe aufrufe() {
-        return {[this] { schritte << QStringLiteral("pass anhalten"); },
+        return {[this] {
+                    schritte << QStringLiteral("pass anhalten");
+                    return pass_steht;
+                },
                 [this](app::HandyThread* t) {
                     // Connected before it runs, so no report is lost.
                     schritte << (t->isRunning() || t->isFinished() ? QStringLiteral("läuft schon")
@@ -215,6 +219,22 @@ private slots:
         QCOMPARE(nutzer.auswahlen, laeuft ? 0 : 1);
         QCOMPARE(nutzer.boxen.size(), boxen);
         QVERIFY(fenster.schritte.isEmpty());
+        QVERIFY(!QFileInfo::exists(vom_handy()));
+    }
+
+    // Mended: a pass that does not stop in time (a read hanging on a network
+    // share) keeps the import from starting beside it; the window said why.
+    void passHaeltNichtAn() {
+        schreiben(geraete_wurzel() + QStringLiteral("/Pixel/DCIM/a.jpg"), "bild");
+        const auto schicht = platform::ordner_geraete(geraete_wurzel());
+        platform::GeraeteschichtSetzen setzen(*schicht);
+        Nutzer nutzer;
+        nutzer.klick = QStringLiteral("Jetzt holen");
+        Fenster fenster;
+        fenster.pass_steht = false;
+        QCOMPARE(app::handy_start(&heim->fenster, false, fenster.aufrufe()), nullptr);
+        QCOMPARE(nutzer.boxen.size(), 1);
+        QCOMPARE(fenster.schritte, QStringList{QStringLiteral("pass anhalten")});
         QVERIFY(!QFileInfo::exists(vom_handy()));
     }
 };

@@ -64,6 +64,13 @@ private slots:
         test::Dialoge d;
         d.antwort(QMessageBox::Yes);
         app::_rueckgaengig(a);
+        // Off this thread: the guard holds until the run's end has arrived here.
+        QVERIFY(qobject_cast<app::RueckgaengigThread*>(f.ausf.data()));
+        QVERIFY(f.berichte.size() == 1);
+        app::_rueckgaengig(a);  // refused without a question
+        app::_drehen(a, auswahl, index::ART_BILD, false, 90);
+        QVERIFY(f.ruhig());
+        QCOMPARE(f.undo_starts, 1);
         QCOMPARE(d.unerwartet, 0);
         QCOMPARE(d.boxen.size(), 1);
         QCOMPARE(d.boxen[0].titel, QStringLiteral("Rückgängig"));
@@ -142,10 +149,12 @@ private slots:
 
         d.antwort(QMessageBox::No);  // first: changes nothing
         app::_rueckgaengig(f.anschluss());
+        QCOMPARE(f.undo_starts, 0);
         QCOMPARE(test::zeile(h, sortiert.id).status, index::STATUS_LOESCHEN);
 
         d.antwort(QMessageBox::Yes);
         app::_rueckgaengig(f.anschluss());
+        QVERIFY(f.ruhig());
         QVERIFY(d.boxen.last().text.startsWith(QStringLiteral("Letzte Aktion (1 Dateien, ")));
         QVERIFY(d.boxen.last().text.endsWith(QStringLiteral("→ Dateien zurück an ihren alten Platz")));
         QCOMPARE(f.berichte.last(), QStringLiteral("1 zurückgeholt"));
@@ -154,6 +163,7 @@ private slots:
 
         d.antwort(QMessageBox::Yes);
         app::_rueckgaengig(f.anschluss());
+        QVERIFY(f.ruhig());
         QVERIFY(d.boxen.last().text.startsWith(QStringLiteral("Letzte Aktion (3 Dateien, ")));
         QCOMPARE(f.berichte.last(), QStringLiteral("3 zurückgeholt"));
         for (int i = 0; i < 3; ++i) {
@@ -163,6 +173,7 @@ private slots:
         const int boxen = d.boxen.size();
         app::_rueckgaengig(f.anschluss());  // nothing left: no question
         QCOMPARE(d.boxen.size(), boxen);
+        QCOMPARE(f.undo_starts, 2);
         QCOMPARE(d.unerwartet, 0);
     }
 

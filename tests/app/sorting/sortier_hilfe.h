@@ -21,6 +21,7 @@
 #include "app/target/sortier_anschluss.h"
 #include "app/target/vorschau_dialog.h"
 #include "app/workers/ausfuehr_thread.h"
+#include "app/workers/rueckgaengig_thread.h"
 #include "engine/abfragen.h"
 #include "engine/katalog.h"
 #include "engine/kopien.h"
@@ -136,7 +137,7 @@ struct Dialoge {
     }
 };
 
-// The window's side: recorded reports and a real sort run behind its progress dialog.
+// The window's side: recorded reports, a real sort run and a real undo behind their progress dialog.
 struct Fenster {
     Heim& h;
     QStringList berichte;  // epilogue and status texts
@@ -146,6 +147,7 @@ struct Fenster {
     QPointer<app::AusfuehrThread> ausf;
     QPointer<app::LaufDialog> fort;
     int starts = 0;
+    int undo_starts = 0;
     std::optional<std::pair<int, QStringList>> ergebnis;
     std::function<void()> beim_start;  // looks at the catalogue as the run begins
 
@@ -177,10 +179,25 @@ struct Fenster {
             });
             w->start();
         };
+        a.rueckgaengig_starten = [this](const app::SortierAnschluss::RueckgaengigEnde& ende) {
+            ++undo_starts;
+            fort = new app::LaufDialog(&h.fenster, QStringLiteral("…"));
+            auto* w = new app::RueckgaengigThread;  // deletes itself once finished
+            ausf = w;
+            QObject::connect(w, &app::AusfuehrThread::fortschritt, fort, &app::LaufDialog::schritt_von);
+            QObject::connect(w, &app::AusfuehrThread::fertig, &h.fenster, [this, ende](int ok, const QStringList& f) {
+                if (fort) fort->beenden();
+                ausf.clear();
+                ende(ok, f);
+            });
+            w->start();
+        };
         return a;
     }
 
     bool lauf_abwarten() { return QTest::qWaitFor([&] { return ergebnis.has_value() && ausf.isNull(); }, 20000); }
+    // Until no run holds the guard.
+    bool ruhig() { return QTest::qWaitFor([&] { return ausf.isNull(); }, 20000); }
 };
 
 // A source folder with photos, scanned and checksummed as the program does it.

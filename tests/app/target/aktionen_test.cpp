@@ -101,6 +101,54 @@ private slots:
         QVERIFY(!QFileInfo::exists(w + QStringLiteral("/Familie")));
     }
 
+    // Mended: the model drops the old row after the rename, which made a
+    // neighbour current; the next move would have gone there.
+    void derUmbenannteOrdnerBleibtAktuell_data() {
+        QTest::addColumn<QString>("aktuell");  // below the root, before the rename
+        QTest::addColumn<QString>("danach");
+        QTest::newRow("the renamed folder") << QStringLiteral("Familie") << QStringLiteral("Familie 2023");
+        QTest::newRow("a folder inside it")
+            << QStringLiteral("Familie/2020-05") << QStringLiteral("Familie 2023/2020-05");
+        QTest::newRow("another folder") << QStringLiteral("Urlaub") << QStringLiteral("Urlaub");
+    }
+    void derUmbenannteOrdnerBleibtAktuell() {
+        QFETCH(QString, aktuell);
+        QFETCH(QString, danach);
+        test::Heim h;
+        const QString w = h.wurzel_mit({QStringLiteral("Familie/2020-05"), QStringLiteral("Urlaub")});
+        ZielBaum baum;
+        baum.wurzel_setzen(w);
+        QVERIFY(test::gelistet(baum, 2));
+        app::ZielAnschluss a;
+        a.fenster = &h.fenster;
+        a.con = &*h.con;
+        QStringList hinweise;
+        connect(baum.selectionModel(), &QItemSelectionModel::currentChanged, &baum,
+                [&](const QModelIndex& i) { hinweise.append(baum.pfad(i).value_or(QString())); });
+        QMenu m;
+        const auto l = app::_baum_menue_fuellen(m, a, baum,
+                                                baum.visualRect(test::zeile(baum, QStringLiteral("Familie"))).center());
+        QCOMPARE(l[2].aktion->text(), QStringLiteral("Umbenennen …"));
+        baum.setCurrentIndex(baum.index_von(w + u'/' + aktuell));
+        QCOMPARE(*baum.pfad(), w + u'/' + aktuell);
+        hinweise.clear();
+
+        test::Antworten antw;
+        antw.eingabe = QStringLiteral("Familie 2023");
+        l[2].tun();
+        QVERIFY(antw.boxen.isEmpty());
+        QVERIFY(QFileInfo(w + QStringLiteral("/Familie 2023/2020-05")).isDir());
+        // Once the model has seen the rename on the disk.
+        QTRY_VERIFY_WITH_TIMEOUT(!test::zeile(baum, QStringLiteral("Familie")).isValid() &&
+                                     test::zeile(baum, QStringLiteral("Familie 2023")).isValid(),
+                                 20000);
+        QCoreApplication::processEvents();
+        QCOMPARE(baum.pfad().value_or(QString()), w + u'/' + danach);
+        // The move button follows the current folder: it never showed a neighbour.
+        for (const QString& p : std::as_const(hinweise))
+            QVERIFY2(!p.endsWith(QStringLiteral("/Urlaub")) || danach == QStringLiteral("Urlaub"), qPrintable(p));
+    }
+
     void einOrdnerMitEinerVerstecktenDateiBleibtStehen() {
         test::Heim h;
         const QString w = h.wurzel_mit({QStringLiteral("Alt/innen")});

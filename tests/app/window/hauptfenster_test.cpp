@@ -354,7 +354,12 @@ private slots:
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.model->setzen({datei(tmp.filePath(QStringLiteral("a.jpg")), index::ART_BILD, "2021-05-01T10:00:00")});
+        const QString a_jpg = tmp.filePath(QStringLiteral("a.jpg"));
+        {
+            QFile f(a_jpg);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        w.model->setzen({datei(a_jpg, index::ART_BILD, "2021-05-01T10:00:00")});
         w.raster->setFocus();
 
         const struct {
@@ -413,6 +418,15 @@ private slots:
         QCOMPARE(geoeffnet.size(), 1);
         oeffnen_gelingt = false;
         emit w.raster->doubleClicked(w.model->index(0));
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("„a.jpg“ lässt sich nicht öffnen"));
+        // Mended: a file gone since the listing is never handed to the desktop,
+        // whose launcher would accept it without a word.
+        geoeffnet.clear();
+        oeffnen_gelingt = true;
+        w.statusBar()->clearMessage();
+        QVERIFY(QFile::remove(a_jpg));
+        emit w.raster->doubleClicked(w.model->index(0));
+        QVERIFY(geoeffnet.isEmpty());
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("„a.jpg“ lässt sich nicht öffnen"));
 
         // On the duplicate tab only the window's own keys act.

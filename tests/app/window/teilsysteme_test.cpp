@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
@@ -25,12 +26,15 @@
 #include "app/target/ziel_baum.h"
 #include "app/window/hauptfenster.h"
 #include "app/workers/handy_thread.h"
+#include "app/workers/pruef_thread.h"
+#include "app/workers/rueckgaengig_thread.h"
 #include "crashlog/absturz.h"
 #include "crashlog/anwendung.h"
 #include "engine/abfragen.h"
 #include "engine/einstellungen.h"
 #include "engine/marken.h"
 #include "engine/quellen.h"
+#include "engine/rueckgaengig.h"
 #include "engine/scan.h"
 #include "platform/geraete.h"
 #include "platform/pfad.h"
@@ -155,6 +159,8 @@ private slots:
         QVERIFY(w.b_zurueck->isEnabled());
 
         w.b_zurueck->click();
+        QVERIFY(w.ausf);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
         for (qsizetype i = 0; i < gewaehlt.size(); ++i) QCOMPARE(test::inhalt(gewaehlt[i].path), vorher[i]);
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 zurückgeholt"));
         QCOMPARE(eintrag(w.monate, QStringLiteral("2021-05"))->data(app::MonatDelegate::ANZAHL).toInt(), 4);
@@ -332,6 +338,99 @@ private slots:
             QVERIFY(!w.ausf);
             app::modal_umleiten(nullptr);
         }
+    }
+
+    // Mended: undo ran on the window's thread (900 moves across drives froze
+    // the window for seconds). It runs on a worker with its own connection, in
+    // the sort run's place: the window goes on answering, the guard refuses
+    // other changes and a close waits for its end, with every file back.
+    void rueckgaengigLaeuftNebenDemFenster() {
+        const QString wurzel = heim->wurzel_mit({QStringLiteral("Urlaub")});
+        const QString urlaub = wurzel + QStringLiteral("/Urlaub");
+        quelle_mit(*heim, 3);
+        app::Hauptfenster w;
+        w.show();
+        QListWidgetItem* mai = eintrag(w.monate, QStringLiteral("2021-05"));
+        QVERIFY(mai);
+        w.monate->clearSelection();
+        mai->setSelected(true);
+        for (int r = 0; r < 3; ++r) w.raster->selectionModel()->select(w.model->index(r), QItemSelectionModel::Select);
+        const QList<index::Datei> gewaehlt = w._auswahl();
+        QCOMPARE(gewaehlt.size(), 3);
+        QList<QByteArray> vorher;
+        for (const index::Datei& d : gewaehlt) vorher << test::inhalt(d.path);
+        QTRY_VERIFY(w.baum->index_von(urlaub).isValid());
+        Nutzer nutzer;
+        emit w.baum->abgelegt(urlaub);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 einsortiert"));
+
+        // Another connection holds the catalogue's write lock: the undo waits
+        // for it on its own thread, not on the window's.
+        heim->con->ausfuehren("UPDATE files SET status=status WHERE 0");
+        w.b_zurueck->click();
+        QVERIFY(qobject_cast<app::RueckgaengigThread*>(w.ausf.data()));
+        QVERIFY(w.fort);
+        QCOMPARE(w.fort->labelText(), QStringLiteral("Mache rückgängig …"));
+        w._scannen();
+        QVERIFY(!w.scanner);
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("Gerade wird die letzte Aktion rückgängig gemacht – bitte warte, bis das fertig ist."));
+        emit w.baum->abgelegt(urlaub);
+        QCOMPARE(nutzer.laeufe, QList<int>{3});  // no second dry run
+        QVERIFY(!w.close());
+        QVERIFY(w._schliessen_danach);
+        for (const index::Datei& d : gewaehlt) QVERIFY(!QFileInfo::exists(d.path));
+
+        heim->con->commit();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 20000);
+        QVERIFY(!w.ausf);
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 zurückgeholt"));
+        for (qsizetype i = 0; i < gewaehlt.size(); ++i) {
+            QCOMPARE(test::inhalt(gewaehlt[i].path), vorher[i]);
+            const index::Datei jetzt = index::dateien_nach_id(*heim->con, {gewaehlt[i].id}).front();
+            QCOMPARE(jetzt.path, gewaehlt[i].path);
+            QCOMPARE(jetzt.status, index::STATUS_NEU);
+        }
+        QVERIFY(QDir(urlaub).isEmpty());
+        QVERIFY(!index::letzte_aktion(*heim->con));
+    }
+
+    // Mended: a scan waited without a bound for the cancelled checksum pass, so
+    // a read stuck on a hung network share froze the window. The wait is
+    // bounded: the scan stays off and says why, the pass's thread is left to
+    // run (never destroyed), and once it has ended a scan starts.
+    void haengenderPassHaeltDasFensterNichtAuf() {
+        quelle_mit(*heim, 1);
+        app::Hauptfenster w;
+        w.show();
+        QSemaphore frei;
+        QPointer<app::PruefThread> pass = new app::PruefThread([&](const index::Fortschritt&, index::Abbruch*) {
+            // Deaf to its flag, like a read that hangs; lets go after a minute at the latest.
+            frei.tryAcquire(1, 60000);
+            return false;
+        });
+        w.abdruck = pass;
+        connect(pass, &app::PruefThread::fertig, &w, &app::Hauptfenster::_abdruecke_fertig);
+        pass->start();
+
+        w._scannen();
+        QVERIFY(!w.scanner);
+        QVERIFY(pass && pass->isRunning());
+        QVERIFY(pass->abbruch.gesetzt());
+        QCOMPARE(w.statusBar()->currentMessage(),
+                 QStringLiteral("Die Prüfsummen werden noch angehalten – bitte versuche es gleich noch einmal."));
+        QVERIFY(w.b_scan && w.b_scan->isEnabled());
+        // Deletions due now leave the running thread alone.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(pass && pass->isRunning());
+
+        frei.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.abdruck, 10000);
+        QTRY_VERIFY(pass.isNull());
+        w._scannen();
+        QVERIFY(w.scanner);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.scanner, 20000);
     }
 
     // Entering fine sorting at a root of 5001 files with a sub-folder: the grid

@@ -19,6 +19,7 @@
 #include "app/workers/ausfuehr_thread.h"
 #include "app/workers/handy_thread.h"
 #include "app/workers/pruef_thread.h"
+#include "app/workers/rueckgaengig_thread.h"
 #include "app/workers/scan_thread.h"
 #include "app/workers/update_thread.h"
 #include "crashlog/absturz.h"
@@ -127,6 +128,23 @@ class WorkersTest : public QObject {
         return t;
     }
 
+    QThread* rueck(Aufzeichnung& a, Verhalten v) {
+        QThread* gui = thread();
+        auto* t = new app::RueckgaengigThread([v, gui](index::Verbindung& con, const index::Schritte& s) {
+            arbeiten(v, [&](int i) { s(i, BERICHTE); });
+            // The undo's connection is the worker's own, opened on its thread.
+            const bool eigen = QThread::currentThread() != gui && con.roh() != nullptr;
+            return index::Ergebnis{2, {QStringLiteral("b.jpg: besetzt"), eigen ? QStringLiteral("eigen") : QString()}};
+        });
+        connect(t, &app::AusfuehrThread::fortschritt, this,
+                [this, &a](int i, int n) { notieren(a, QStringLiteral("%1/%2").arg(i).arg(n)); });
+        connect(t, &app::AusfuehrThread::fertig, this, [this, &a](int ok, const QStringList& fehler) {
+            notieren(a, QStringLiteral("fertig %1 %2").arg(ok).arg(fehler.join(u'|')));
+        });
+        scheitern_verbinden(static_cast<app::AusfuehrThread*>(t), a);
+        return t;
+    }
+
     QThread* handy(Aufzeichnung& a, Verhalten v) {
         auto* t = new app::HandyThread(
             QStringLiteral("/geraete/Pixel"),
@@ -169,6 +187,8 @@ class WorkersTest : public QObject {
          QStringLiteral("fertig ja")},
         {QStringLiteral("AusfuehrThread"), &WorkersTest::ausfuehr, QStringLiteral("%1/1000"),
          QStringLiteral("fertig 5 a.jpg: kaputt|/q/b.jpg 2 1")},
+        {QStringLiteral("RueckgaengigThread"), &WorkersTest::rueck, QStringLiteral("%1/1000"),
+         QStringLiteral("fertig 2 b.jpg: besetzt|eigen")},
         {QStringLiteral("HandyThread"), &WorkersTest::handy, QStringLiteral("Vom Handy kopieren %1/1000"),
          QStringLiteral("fertig 4 /geraete/Pixel IMG_9.jpg")},
     };
@@ -247,6 +267,13 @@ private slots:
         connect(ausf, &app::AusfuehrThread::fertig, this, [&](int n, const QStringList&) { erledigt = n; });
         ausf->start();
         QTRY_VERIFY(ausf.isNull());
+        QCOMPARE(erledigt, std::optional<int>(0));
+        // So does the undo; with nothing logged it undoes nothing.
+        erledigt.reset();
+        QPointer<app::RueckgaengigThread> rueck = new app::RueckgaengigThread;
+        connect(rueck, &app::AusfuehrThread::fertig, this, [&](int n, const QStringList&) { erledigt = n; });
+        rueck->start();
+        QTRY_VERIFY(rueck.isNull());
         QCOMPARE(erledigt, std::optional<int>(0));
     }
 
