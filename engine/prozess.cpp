@@ -14,8 +14,9 @@ ProzessErgebnis programm_ausfuehren(const QString& programm, const QStringList& 
     p.setStandardErrorFile(QProcess::nullDevice());
     p.setStandardInputFile(QProcess::nullDevice());
     // Runs in the child before the exec: the program ends with whoever started
-    // it, so a killed program leaves no ffmpeg behind. Had that one already
-    // gone, the child is not started at all.
+    // it, so a killed program leaves no ffmpeg behind. (The signal follows the
+    // starting thread, which waits here until the child is done.) Had the
+    // starter already gone, the child is not started at all.
     p.setChildProcessModifier([eltern = ::getpid()] {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != eltern) ::_exit(127);
