@@ -286,8 +286,8 @@ QImage _heif_lesen(const _Bilddatei& datei, const _Speicherfrage& frage) {
     if (frage) {
         const int w = heif_image_handle_get_width(griff.get()), h = heif_image_handle_get_height(griff.get());
         // The decoder's planes, the interleaved picture it makes of them and the copy here.
-        if (w <= 0 || h <= 0 || !frage(qint64{w} * h * (tief ? 14 : 8), QSize(w, h)))
-            unlesbar(pfad, QStringLiteral("too large to decode"));
+        const qint64 bytes = w > 0 && h > 0 ? qint64{w} * h * (tief ? 14 : 8) : -1;
+        if (!frage(bytes, QSize(w, h))) unlesbar(pfad, QStringLiteral("too large to decode"));
     }
     std::unique_ptr<heif_decoding_options, HeifOptionen> optionen(heif_decoding_options_alloc());
     heif_image* b = nullptr;
