@@ -548,6 +548,16 @@ TEST_F(ScanLaufwerk, AbgezogenesLaufwerkIstOfflineUndBehaeltSeineZeilen) {
         EXPECT_EQ(anzahl("sha256='s'"), 3);
         EXPECT_TRUE(index::quelle_erreichbar(con, quell_satz(q1), 2));
     }
+
+    // Removed and added again, the folder starts without a past: photos put
+    // into it on the disk below are a source like any other.
+    index::quelle_entfernen(con, quell_satz(q1).id);
+    aushaengen(q1);
+    quelle(q1);
+    fuellen({q1 + "/neu.mp4"});
+    s = laufen();
+    EXPECT_TRUE(s.offline.isEmpty());
+    EXPECT_EQ(s.neu, 1);
 }
 
 // The drive pulled while the scan walks the source or reads its dates: the
