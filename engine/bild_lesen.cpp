@@ -71,6 +71,7 @@ struct JpegLauf {
     jpeg_decompress_struct info;
     JpegFehler fehler;
     const _JpegTeiler* teiler = nullptr;
+    const _Speicherfrage* frage = nullptr;
     bool grau = false;
     QImage bild;
     std::vector<std::uint8_t> cmyk_zeile;  // one row of inks before they become RGB or grey
@@ -94,6 +95,22 @@ void cmyk_zeile_umsetzen(const JpegLauf& lauf, std::uint8_t* ziel, int breite) {
             reinterpret_cast<QRgb*>(ziel)[x] = qRgb(rgb[0], rgb[1], rgb[2]);
         }
     }
+}
+
+// What libjpeg and the picture will take at most, with the output size fixed.
+qint64 jpeg_bedarf(jpeg_decompress_struct* info, bool einkanalig) {
+    qint64 b = qint64{info->output_width} * info->output_height * (einkanalig ? 1 : 4);
+    // A progressive file (any of several scans) keeps every coefficient, as
+    // blocks of 64, padded to whole sampling units.
+    if (jpeg_has_multiple_scans(info))
+        for (int i = 0; i < info->num_components; ++i) {
+            const jpeg_component_info& k = info->comp_info[i];
+            const auto auf = [](qint64 n, qint64 teil) { return (n + teil - 1) / teil * teil; };
+            b += auf(k.width_in_blocks, k.h_samp_factor) * auf(k.height_in_blocks, k.v_samp_factor) *
+                 static_cast<qint64>(sizeof(JBLOCK));
+        }
+    // Rows of inks and of samples, and the tables: well below this.
+    return b + qint64{info->image_width} * info->num_components * 16 + (qint64{1} << 20);
 }
 
 // Everything that changes after setjmp lives behind `lauf`, so the jump leaves
@@ -133,13 +150,22 @@ bool jpeg_dekodieren(JpegLauf* lauf, std::FILE* datei) {
         // Straight into Qt's 32-bit layout, with the pad byte as opaque alpha.
         lauf->info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     }
+    const bool einkanalig = lauf->info.out_color_space == JCS_GRAYSCALE || (cmyk && lauf->grau);
+    if (lauf->frage && *lauf->frage) {
+        jpeg_calc_output_dimensions(&lauf->info);
+        const QSize ausgabe(static_cast<int>(lauf->info.output_width), static_cast<int>(lauf->info.output_height));
+        if (!(*lauf->frage)(jpeg_bedarf(&lauf->info, einkanalig), ausgabe)) {
+            std::strcpy(lauf->fehler.text, "too large to decode");
+            jpeg_destroy_decompress(&lauf->info);
+            return false;
+        }
+    }
     jpeg_start_decompress(&lauf->info);
 
     const int breite = static_cast<int>(lauf->info.output_width);
     const int hoehe = static_cast<int>(lauf->info.output_height);
     bool voll = false;
     try {
-        const bool einkanalig = lauf->info.out_color_space == JCS_GRAYSCALE || (cmyk && lauf->grau);
         lauf->bild = QImage(breite, hoehe, einkanalig ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
         if (cmyk) lauf->cmyk_zeile.resize(static_cast<std::size_t>(breite) * 4);
         voll = !lauf->bild.isNull();
@@ -204,7 +230,8 @@ _Bildart _Bilddatei::art() const {
     return _Bildart::andere;
 }
 
-QImage _jpeg_lesen(const _Bilddatei& datei, const _JpegTeiler& teiler, bool grau, QSize* gespeichert) {
+QImage _jpeg_lesen(const _Bilddatei& datei, const _JpegTeiler& teiler, bool grau, QSize* gespeichert,
+                   const _Speicherfrage& frage) {
     const QString& pfad = datei.pfad();
     // A stream of its own: closing it leaves the caller's descriptor open.
     const int eigener = ::dup(datei.fd());
@@ -217,6 +244,7 @@ QImage _jpeg_lesen(const _Bilddatei& datei, const _JpegTeiler& teiler, bool grau
     }
     auto lauf = std::make_unique<JpegLauf>();
     lauf->teiler = &teiler;
+    lauf->frage = &frage;
     lauf->grau = grau;
     if (!jpeg_dekodieren(lauf.get(), strom.get())) unlesbar(pfad, QString::fromLocal8Bit(lauf->fehler.text));
     if (gespeichert)
@@ -236,7 +264,7 @@ QImage _jpeg_lesen(const _Bilddatei& datei, const _JpegTeiler& teiler, bool grau
     return bild;
 }
 
-QImage _heif_lesen(const _Bilddatei& datei) {
+QImage _heif_lesen(const _Bilddatei& datei, const _Speicherfrage& frage) {
     const QString& pfad = datei.pfad();
     static std::once_flag einmal;
     // Loads the decoder plugins; kept for the whole process.
@@ -255,6 +283,12 @@ QImage _heif_lesen(const _Bilddatei& datei) {
 
     const int bits = heif_image_handle_get_luma_bits_per_pixel(griff.get());
     const bool tief = bits > 8;
+    if (frage) {
+        const int w = heif_image_handle_get_width(griff.get()), h = heif_image_handle_get_height(griff.get());
+        // The decoder's planes, the interleaved picture it makes of them and the copy here.
+        const qint64 bytes = w > 0 && h > 0 ? qint64{w} * h * (tief ? 14 : 8) : -1;
+        if (!frage(bytes, QSize(w, h))) unlesbar(pfad, QStringLiteral("too large to decode"));
+    }
     std::unique_ptr<heif_decoding_options, HeifOptionen> optionen(heif_decoding_options_alloc());
     heif_image* b = nullptr;
     pruefen(heif_decode_image(griff.get(), &b, heif_colorspace_RGB,
@@ -286,7 +320,7 @@ QImage _heif_lesen(const _Bilddatei& datei) {
     return bild;
 }
 
-QImage _qt_lesen(const _Bilddatei& datei, int kleinste_seite, QSize& gespeichert) {
+QImage _qt_lesen(const _Bilddatei& datei, int kleinste_seite, QSize& gespeichert, const _Speicherfrage& frage) {
     bildgrenze_anheben();
     QFile datei_qt;
     if (!datei_qt.open(datei.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
@@ -299,6 +333,19 @@ QImage _qt_lesen(const _Bilddatei& datei, int kleinste_seite, QSize& gespeichert
         if (faktor > 1)
             leser.setScaledSize(QSize(static_cast<int>(std::ceil(gespeichert.width() / faktor)),
                                       static_cast<int>(std::ceil(gespeichert.height() / faktor))));
+    }
+    if (frage) {
+        const QSize ausgabe = leser.scaledSize().isValid() ? leser.scaledSize() : gespeichert;
+        qint64 bytes = -1;
+        if (ausgabe.isValid()) {
+            const QImage::Format f = leser.imageFormat();
+            const int bits =
+                f == QImage::Format_Invalid ? 64 : std::max(8, int{QImage::toPixelFormat(f).bitsPerPixel()});
+            // An animation keeps the frame before beside the one it draws.
+            const int bilder = leser.format() == "gif" ? 2 : 1;
+            bytes = qint64{ausgabe.width()} * ausgabe.height() * bits / 8 * bilder;
+        }
+        if (!frage(bytes, ausgabe)) unlesbar(datei.pfad(), QStringLiteral("too large to decode"));
     }
     QImage bild = leser.read();
     if (bild.isNull()) unlesbar(datei.pfad(), leser.errorString());

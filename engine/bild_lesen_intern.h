@@ -25,6 +25,12 @@ using _JpegTeiler = std::function<int(int breite, int hoehe)>;
 
 enum class _Bildart { jpeg, heif, andere };
 
+// Asked once a decoder has read the header and before it allocates anything
+// large: the memory the decode will take at most (below 0 when the header
+// does not tell) and the size of the picture it gives. False refuses the
+// decode, which then throws UngueltigFehler. May wait; never throws.
+using _Speicherfrage = std::function<bool(qint64 bytes, QSize ausgabe)>;
+
 // An image file opened for reading, never waiting: a FIFO, a device or a
 // socket at the path would block the reader or never end. Closed on leaving.
 class _Bilddatei {
@@ -52,18 +58,19 @@ private:
 // `gespeichert`, when given, receives the stored size before scaling.
 // Throws UngueltigFehler (naming the path) when it cannot be decoded, when the
 // file ends before the picture, or when it would need more than _JPEG_SPEICHER.
-QImage _jpeg_lesen(const _Bilddatei& datei, const _JpegTeiler& teiler, bool grau, QSize* gespeichert = nullptr);
+QImage _jpeg_lesen(const _Bilddatei& datei, const _JpegTeiler& teiler, bool grau, QSize* gespeichert = nullptr,
+                   const _Speicherfrage& frage = {});
 
 // The primary picture of a HEIC/HEIF file as Format_RGB888, upright by the
 // file's own rotation and mirror properties; deeper samples are rounded to 8
 // bits. Throws UngueltigFehler when it cannot be decoded.
-QImage _heif_lesen(const _Bilddatei& datei);
+QImage _heif_lesen(const _Bilddatei& datei, const _Speicherfrage& frage = {});
 
 // Through Qt's readers without their orientation (Qt would apply it for JPEG
 // and TIFF only). With `kleinste_seite` above 0, a format that can decode
 // reduced does so, keeping both sides at that size or more. `gespeichert`
 // receives the stored size. Throws UngueltigFehler when it cannot be decoded.
-QImage _qt_lesen(const _Bilddatei& datei, int kleinste_seite, QSize& gespeichert);
+QImage _qt_lesen(const _Bilddatei& datei, int kleinste_seite, QSize& gespeichert, const _Speicherfrage& frage = {});
 
 // The EXIF orientation (1 … 8) of the file or of the bytes; 1 when there is
 // none or it cannot be read.

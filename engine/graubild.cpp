@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/dekodierspeicher_intern.h"
 #include "engine/fehler.h"
 #include "platform/pfad.h"
 
@@ -28,11 +29,18 @@ _Graubild grau(const QString& pfad, QImage q) {
         }
     } else {
         // Colour values without premultiplied alpha; the alpha itself is ignored.
-        q.convertTo(QImage::Format_ARGB32);
-        if (q.isNull())
-            throw UngueltigFehler(QStringLiteral("%1: %2").arg(pfad::nativ(pfad), QStringLiteral("out of memory")));
+        // Other layouts are converted a row at a time: a converted copy of the
+        // whole would cost as much as the picture once more.
+        const bool direkt = q.format() == QImage::Format_ARGB32 || q.format() == QImage::Format_RGB32;
         for (int y = 0; y < bild.hoehe; ++y) {
-            const auto* z = reinterpret_cast<const QRgb*>(q.constScanLine(y));
+            QImage zeile;
+            if (!direkt) {
+                zeile = q.copy(0, y, bild.breite, 1).convertToFormat(QImage::Format_ARGB32);
+                if (zeile.isNull())
+                    throw UngueltigFehler(
+                        QStringLiteral("%1: %2").arg(pfad::nativ(pfad), QStringLiteral("out of memory")));
+            }
+            const auto* z = reinterpret_cast<const QRgb*>(direkt ? q.constScanLine(y) : zeile.constScanLine(0));
             for (int x = 0; x < bild.breite; ++x) *ziel++ = _grau(qRed(z[x]), qGreen(z[x]), qBlue(z[x]));
         }
     }
@@ -48,7 +56,7 @@ int _jpeg_teiler(int breite, int hoehe) {
     return 1;
 }
 
-_Graubild _aufrichten(const _Graubild& bild, int ausrichtung) {
+_Graubild _aufrichten(_Graubild bild, int ausrichtung) {
     if (ausrichtung < 2 || ausrichtung > 8) return bild;
     const int w = bild.breite, h = bild.hoehe;
     const bool quer = ausrichtung >= 5;  // 5 … 8 swap width and height
@@ -75,16 +83,26 @@ _Graubild _aufrichten(const _Graubild& bild, int ausrichtung) {
     return aus;
 }
 
-_Graubild _graubild(const QString& pfad) {
+_Graubild _graubild(const QString& pfad, _Speicheranteil* anteil) {
     const _Bilddatei datei(pfad);
+    _Speicherfrage frage;
+    if (anteil)
+        frage = [anteil](qint64 bytes, QSize ausgabe) {
+            if (bytes < 0 || !ausgabe.isValid()) return anteil->nehmen(-1);
+            // Beside the decoded picture its grey values; then those and their
+            // turned copy; and the rows of the hash's first pass.
+            const qint64 punkte = qint64{ausgabe.width()} * ausgabe.height();
+            return anteil->nehmen(std::max(bytes, punkte) + punkte + qint64{ausgabe.height()} * 32 * 8);
+        };
+    // Each decoded picture goes once its grey values are made, before they are turned.
+    _Graubild bild;
     QSize gespeichert;
     switch (datei.art()) {
-        case _Bildart::jpeg:
-            return _aufrichten(grau(pfad, _jpeg_lesen(datei, _jpeg_teiler, true)), _ausrichtung(datei));
-        case _Bildart::heif: return grau(pfad, _heif_lesen(datei));
-        case _Bildart::andere: break;
+        case _Bildart::jpeg: bild = grau(pfad, _jpeg_lesen(datei, _jpeg_teiler, true, nullptr, frage)); break;
+        case _Bildart::heif: return grau(pfad, _heif_lesen(datei, frage));
+        case _Bildart::andere: bild = grau(pfad, _qt_lesen(datei, 0, gespeichert, frage)); break;
     }
-    return _aufrichten(grau(pfad, _qt_lesen(datei, 0, gespeichert)), _ausrichtung(datei));
+    return _aufrichten(std::move(bild), _ausrichtung(datei));
 }
 
 }  // namespace zv::index

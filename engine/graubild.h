@@ -33,11 +33,16 @@ inline std::uint8_t _grau(int r, int g, int b) {
 }
 
 // Turns a grey image by an EXIF orientation value (2 … 8; anything else leaves it).
-_Graubild _aufrichten(const _Graubild& bild, int ausrichtung);
+_Graubild _aufrichten(_Graubild bild, int ausrichtung);
+
+class _Speicheranteil;
 
 // Reads and decodes the file, straight from the disk. Throws DateisystemFehler
 // when it cannot be read or is no regular file (a FIFO, a device),
-// UngueltigFehler when its content is not a decodable image.
-_Graubild _graubild(const QString& pfad);
+// UngueltigFehler when its content is not a decodable image. With `anteil`,
+// the memory of the decode and of the grey values is taken from it first,
+// once the header tells the size; more than all of it is refused
+// (UngueltigFehler). The share is to be kept while the values are in use.
+_Graubild _graubild(const QString& pfad, _Speicheranteil* anteil = nullptr);
 
 }  // namespace zv::index

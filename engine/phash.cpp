@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/dekodierspeicher_intern.h"
+
 namespace zv::index {
 
 namespace {
@@ -116,6 +118,10 @@ QString _phash_aus(const _Matrix32& a) {
     return QStringLiteral("%1").arg(bits, 16, 16, QLatin1Char('0'));
 }
 
-QString _phash(const QString& pfad) { return _phash_aus(_auf_32(_graubild(pfad))); }
+QString _phash(const QString& pfad) {
+    // However many threads hash at once, their pictures share one budget.
+    _Speicheranteil anteil(_dekodierspeicher());
+    return _phash_aus(_auf_32(_graubild(pfad, &anteil)));
+}
 
 }  // namespace zv::index

@@ -14,7 +14,8 @@ namespace zv::index {
 using _Matrix32 = std::array<double, 32 * 32>;  // row by row, (y, x) at y * 32 + x
 
 // 16 lower-case hex digits. Throws when the file cannot be read or decoded
-// (see _graubild); never returns "-". Safe on any thread.
+// (see _graubild) or its decode alone would need more than the process's
+// decoding budget, which all threads share; never returns "-". Safe on any thread.
 QString _phash(const QString& pfad);
 
 // The grey image squeezed to 32 × 32 by a separable, antialiased 3-lobe

@@ -1,6 +1,7 @@
 #pragma once
 // External programs: fixed argument list, never a shell, a time-out and a kill.
-// Works on any thread without an event loop.
+// Works on any thread without an event loop. The program never outlives the
+// process that started it, also when that one is killed.
 
 #include <QByteArray>
 #include <QString>

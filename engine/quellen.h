@@ -22,6 +22,12 @@ QHash<qint64, qint64> dateien_je_quelle(Verbindung& con);
 // path (exact text) is left as it is.
 void quelle_hinzufuegen(Verbindung& con, const QString& pfad, bool rekursiv = true);
 
+// Whether the source's folder can be walked now: false for a folder that is
+// missing, no folder, or the empty mount point of a pulled drive (one that
+// lay on another device than its parent folder when last scanned and now does
+// not, or one that is empty while `zeilen`, its catalogue rows, are above 0).
+bool quelle_erreichbar(Verbindung& con, const Quelle& q, qint64 zeilen);
+
 // Forgets the source and the catalogue rows that carry its id, and commits.
 // Rows inside the target root stay, without a source. Files on disk are never
 // touched.

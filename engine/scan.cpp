@@ -13,6 +13,7 @@
 #include "engine/medien_intern.h"
 #include "engine/quell_bereich.h"
 #include "engine/quellen.h"
+#include "engine/quellen_intern.h"
 #include "engine/scan_stapel.h"
 #include "engine/zeit_intern.h"
 #include "engine/ziel_lesen.h"
@@ -35,9 +36,9 @@ const char* const UPSERT =
 
 using Bekannt = QHash<QString, std::pair<qint64, double>>;
 
-bool ist_ordner(const QString& p) {
-    const auto info = platform::datei_info(p);
-    return info && info->ist_ordner;
+std::optional<quint64> gemerktes(const QHash<QString, quint64>& geraete, const QString& pfad) {
+    const auto it = geraete.constFind(pfad);
+    return it == geraete.cend() ? std::nullopt : std::optional<quint64>(*it);
 }
 
 // Rows of other statuses at the paths the walk found. They count as known for
@@ -78,16 +79,22 @@ ScanErgebnis _scan(const Fortschritt& fortschritt_arg, Abbruch* abbruch_arg, con
         ziel_gefaltet.endsWith(pfad::TRENNER) ? ziel_gefaltet : ziel_gefaltet + pfad::TRENNER;
 
     const QList<Quelle> liste = quellen(con);
+    const QHash<QString, quint64> geraete = _gemerkte_geraete(con);
     std::vector<_QuellBereich> bereiche;
     for (const Quelle& q : liste) bereiche.emplace_back(q);
 
     for (qsizetype qi = 0; qi < liste.size(); ++qi) {
         const Quelle& q = liste[qi];
         const _QuellBereich& bereich = bereiche[static_cast<size_t>(qi)];
-        if (!ist_ordner(q.path)) {
+        const auto hat_zeilen = [&] {
+            Abfrage a = con.abfrage("SELECT 1 AS x FROM files WHERE source_id=? LIMIT 1", {q.id});
+            return a.naechste();
+        };
+        if (!_erreichbar(q.path, gemerktes(geraete, q.path), hat_zeilen)) {
             s.offline.append(q.path);
             continue;
         }
+        const std::optional<quint64> geraet = _geraet(q.path);
         const QString finden = sprache::t(QStringLiteral("Dateien finden · {pfad}"), {{QStringLiteral("pfad"), q.path}});
         fortschritt(finden, 0, 0);
 
@@ -123,8 +130,9 @@ ScanErgebnis _scan(const Fortschritt& fortschritt_arg, Abbruch* abbruch_arg, con
             ungelesen = wanderung.ungelesen();
         }
         if (abbruch.gesetzt()) break;
-        // A source folder that cannot be listed is as unreachable as a missing one.
-        if (ungelesen.contains(q.path)) {
+        // A source folder that cannot be listed is as unreachable as a missing
+        // one, and so is one that went during the walk.
+        if (ungelesen.contains(q.path) || !_noch_erreichbar(q.path, geraet)) {
             s.offline.append(q.path);
             continue;
         }
@@ -166,6 +174,11 @@ ScanErgebnis _scan(const Fortschritt& fortschritt_arg, Abbruch* abbruch_arg, con
             [&](qint64 n) { fortschritt(lesen, n, gesamt); });
         con.commit();
         if (abbruch.gesetzt()) continue;
+        // Gone while dates were read: what was not read is not gone.
+        if (!_noch_erreichbar(q.path, geraet)) {
+            s.offline.append(q.path);
+            continue;
+        }
 
         // Rows inside a left-out target root were not looked for, so they are not gone.
         qint64 weg = 0;
@@ -178,10 +191,23 @@ ScanErgebnis _scan(const Fortschritt& fortschritt_arg, Abbruch* abbruch_arg, con
         }
         con.commit();
         s.entfernt += weg;
+        _geraet_merken(con, q.path, *geraet);
     }
 
-    if (!ziel.isEmpty() && ist_ordner(ziel) && !abbruch.gesetzt())
-        s.ziel = _ziel_lesen(con, ziel, fortschritt, abbruch, leser);
+    if (!ziel.isEmpty() && !abbruch.gesetzt()) {
+        // A target root on a pulled drive is left alone as an offline source is.
+        const auto hat_zeilen = [&] {
+            const QString von = ziel.endsWith(pfad::TRENNER) ? ziel : ziel + pfad::TRENNER;
+            QString bis = von;
+            bis[bis.size() - 1] = QChar(pfad::TRENNER.unicode() + 1);
+            Abfrage a =
+                con.abfrage("SELECT 1 AS x FROM files WHERE status='einsortiert' AND path>=? AND path<? LIMIT 1",
+                            {von, bis});
+            return a.naechste();
+        };
+        if (_erreichbar(ziel, gemerktes(geraete, ziel), hat_zeilen))
+            s.ziel = _ziel_lesen(con, ziel, fortschritt, abbruch, leser);
+    }
 
     if (!abbruch.gesetzt()) {
         const QDateTime jetzt = QDateTime::currentDateTime();

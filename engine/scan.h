@@ -14,7 +14,7 @@ struct ScanErgebnis {
     qint64 neu = 0;        // dates read for paths without a known row
     qint64 geaendert = 0;  // dates read again: size or time changed
     qint64 entfernt = 0;   // known rows whose file was not found
-    QStringList offline;   // sources that were no existing folder, as registered
+    QStringList offline;   // sources not reachable (see quelle_erreichbar) or gone during their walk, as registered
     qint64 ziel = 0;       // files of the target root that needed reading
     bool abgebrochen = false;
 };

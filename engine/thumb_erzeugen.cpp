@@ -14,6 +14,8 @@
 #include "engine/konstanten.h"
 #include "engine/prozess.h"
 #include "engine/thumbs.h"
+#include "engine/video_intern.h"
+#include "platform/dateien.h"
 #include "platform/pfad.h"
 #include "platform/plattform.h"
 
@@ -155,6 +157,8 @@ void video_schreiben(const Datei& f, const QString& ziel, int zeitlimit_ms) {
     // ffmpeg reads a name like "concat:a|b" as a protocol; catalogued paths
     // are absolute, and only those are handed to it.
     if (!f.path.startsWith(u'/')) return;
+    if (const int grund = _nicht_regulaer(f.path))
+        throw DateisystemFehler(QStringLiteral("%1: %2").arg(pfad::nativ(f.path), platform::fehlertext(grund)));
     const QString start = f.duration.value_or(0) > 2 ? QStringLiteral("1") : QStringLiteral("0");
     const QString filter = QStringLiteral("scale=%1:%1:force_original_aspect_ratio=decrease").arg(THUMB_KANTE);
     const Stand vorher = Stand::von(f.path);

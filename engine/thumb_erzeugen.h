@@ -20,9 +20,10 @@ inline constexpr int THUMB_FFMPEG_ZEITLIMIT_MS = 60000;
 // written as a JPEG of quality 82 without metadata; a video's frame at 1 s
 // (0 s when it lasts 2 s or less) by ffmpeg. A null image when nothing could
 // be made or the file there cannot be read. Throws when the source cannot be
-// read or decoded, when ffmpeg cannot be started or overruns `zeitlimit_ms`
-// (it is killed then), or when the folder cannot be created. Whatever fails,
-// nothing half-written is ever left at the thumbnail's path.
+// read or decoded or is no regular file (a FIFO, a device: never waited on),
+// when ffmpeg cannot be started or overruns `zeitlimit_ms` (it is killed then),
+// or when the folder cannot be created. Whatever fails, nothing half-written
+// is ever left at the thumbnail's path.
 QImage thumb_erzeugen(const Datei& f, int zeitlimit_ms = THUMB_FFMPEG_ZEITLIMIT_MS);
 
 // The film strip of a video (see filmstreifen), or a null image.

@@ -12,6 +12,7 @@
 #include "engine/fehler.h"
 #include "engine/konstanten.h"
 #include "engine/prozess.h"
+#include "engine/video_intern.h"
 #include "platform/pfad.h"
 
 namespace zv::index {
@@ -53,7 +54,7 @@ std::optional<QString> filmstreifen(const Datei& f) {
     if (f.kind != ART_VIDEO || !(dauer > 0)) return std::nullopt;
     // ffmpeg reads a name like "concat:a|b" as a protocol; catalogued paths are
     // absolute, and only those are handed to it.
-    if (!f.path.startsWith(u'/')) return std::nullopt;
+    if (!f.path.startsWith(u'/') || _nicht_regulaer(f.path) != 0) return std::nullopt;
 
     const int k = _streifen_bilder(dauer);
     QString streifen = thumb_pfad(f);

@@ -16,7 +16,8 @@ QString thumb_pfad(const Datei& f);
 
 // The strip of a video (one frame per second, at most ten, 110 pixels high),
 // made by ffmpeg unless it exists already. Nothing for an image, a video
-// without a positive duration, or when ffmpeg fails; throws only when the
+// without a positive duration, a path that is no regular file (a FIFO would
+// hold ffmpeg for its whole limit), or when ffmpeg fails; throws only when the
 // cache folder cannot be created.
 std::optional<QString> filmstreifen(const Datei& f);
 

@@ -8,9 +8,12 @@
 
 #include <cmath>
 
+#include <unistd.h>
+
 #include "engine/konstanten.h"
 #include "engine/prozess.h"
 #include "engine/zeit_intern.h"
+#include "platform/dateiinfo.h"
 
 namespace zv::index {
 
@@ -117,8 +120,16 @@ VideoInfos _video_infos_aus(const QByteArray& ausgabe) {
     }
 }
 
+int _nicht_regulaer(const QString& pfad) {
+    const int fd = platform::regulaer_oeffnen(pfad);
+    if (fd < 0) return -fd;
+    ::close(fd);
+    return 0;
+}
+
 VideoInfos _video_infos(const QString& pfad, int zeitlimit_ms) {
     try {
+        if (_nicht_regulaer(pfad) != 0) return {};
         const ProzessErgebnis e = programm_ausfuehren(werkzeug(QStringLiteral("ffprobe")), _probe_argumente(pfad), zeitlimit_ms);
         if (!e.gestartet || e.zeit_abgelaufen) return {};
         return _video_infos_aus(e.ausgabe);

@@ -9,6 +9,7 @@
 #include "engine/medien_intern.h"
 #include "engine/quell_bereich.h"
 #include "engine/quellen.h"
+#include "engine/quellen_intern.h"
 #include "engine/scan_stapel.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
@@ -28,6 +29,7 @@ const char* const UPSERT =
 qint64 _ziel_lesen(Verbindung& con, const QString& ziel, const Fortschritt& melde, const Abbruch& abbruch,
                    const DatumLeser& leser_arg) {
     const DatumLeser leser = leser_arg ? leser_arg : DatumLeser(klardatum);
+    const std::optional<quint64> geraet = _geraet(ziel);
     const QString phase = sprache::t(QStringLiteral("Zielordner prüfen"));
     if (melde) melde(phase, 0, 0);
 
@@ -100,12 +102,15 @@ qint64 _ziel_lesen(Verbindung& con, const QString& ziel, const Fortschritt& meld
             if (melde) melde(phase, n, gesamt);
         });
 
-    if (!abbruch.gesetzt() && !quelle_haelt_ziel) {
+    // A root that went meanwhile (a drive pulled) was not walked whole: nothing is gone.
+    if (abbruch.gesetzt() || !_noch_erreichbar(ziel, geraet)) return gesamt;
+    if (!quelle_haelt_ziel) {
         for (auto it = bekannt.cbegin(); it != bekannt.cend(); ++it)
             if (!gefundene_pfade.contains(it.key()) && !_unter_einem(it.key(), ungelesen))
                 con.wiederholen("DELETE FROM files WHERE path=? AND status='einsortiert'", {it.key()});
         con.commit();
     }
+    _geraet_merken(con, ziel, *geraet);
     return gesamt;
 }
 

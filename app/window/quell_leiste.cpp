@@ -1,6 +1,5 @@
 #include "app/window/quell_leiste.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QLabel>
 
@@ -70,7 +69,7 @@ QuellLeiste quellen_neu(QHBoxLayout* quell_lay, index::Verbindung& con, bool sca
     const QStringList namen = chip_namen(pfade);
     for (qsizetype i = 0; i < qs.size(); ++i) {
         const index::Quelle q = qs[i];
-        const bool online = QFileInfo(q.path).isDir();
+        const bool online = index::quelle_erreichbar(con, q, zahl.value(q.id, 0));
         auto* chip = knopf(chip_text(ohne_kuerzel(namen[i]), zahl.value(q.id, 0), online), [weg = aufrufe.weg, q] {
             if (weg) weg(q);
         });

@@ -1,9 +1,11 @@
 #include <QDir>
 #include <QRandomGenerator>
+#include <QtEndian>
 #include <QSet>
 #include <QTransform>
 
 #include <sqlite3.h>
+#include <zlib.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include "engine/pruefsummen_intern.h"
 #include "platform/dateiinfo.h"
 #include "tests/hilfen/bilder.h"
+#include "tests/hilfen/speicher.h"
 #include "tests/hilfen/umgebung.h"
 
 using namespace zv;
@@ -36,6 +39,41 @@ struct Meldung {
 };
 
 void PrintTo(const Meldung& m, std::ostream* os) { *os << m.text.toStdString() << " " << m.i << "/" << m.n; }
+
+// A PNG of seite x seite pixels in one colour: some hundred KB on disk, four
+// bytes a pixel once decoded.
+QByteArray riesen_png(int seite) {
+    const auto be32 = [](quint32 v) {
+        const quint32 be = qToBigEndian(v);
+        return QByteArray(reinterpret_cast<const char*>(&be), 4);
+    };
+    const auto stueck = [&](const char* art, const QByteArray& daten) {
+        const QByteArray c = QByteArray(art, 4) + daten;
+        return be32(static_cast<quint32>(daten.size())) + c +
+               be32(static_cast<quint32>(
+                   crc32(0, reinterpret_cast<const Bytef*>(c.constData()), static_cast<uInt>(c.size()))));
+    };
+    // 8 bits, RGB, no interlace.
+    const QByteArray kopf = be32(seite) + be32(seite) + QByteArray::fromHex("0802000000");
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray zeile(1 + 3 * seite, '\x40');
+    zeile[0] = 0;  // no filter
+    QByteArray daten;
+    char puffer[1 << 16];
+    for (int y = 0; y < seite; ++y) {
+        z.next_in = reinterpret_cast<Bytef*>(zeile.data());
+        z.avail_in = static_cast<uInt>(zeile.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(puffer);
+            z.avail_out = sizeof puffer;
+            deflate(&z, y + 1 == seite ? Z_FINISH : Z_NO_FLUSH);
+            daten.append(puffer, static_cast<qsizetype>(sizeof puffer - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + stueck("IHDR", kopf) + stueck("IDAT", daten) + stueck("IEND", {});
+}
 
 int anzahl_threads() { return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
 
@@ -173,6 +211,30 @@ TEST_F(Pruefsummen, EchteWerteUndKaputteDateien) {
     EXPECT_EQ(wert(ids[0], "sha256"), index::_sha256(bild));
     EXPECT_EQ(wert(ids[0], "sha256"), wert(ids[1], "sha256"));
     EXPECT_EQ(wert(ids[0], "phash"), index::_phash(bild));
+}
+
+// Decompression bombs on every thread of the pass: their decodes share one
+// budget, so the process stays below a gigabyte, and every bomb still gets its
+// hash. A picture whose decode alone would take more than the budget is refused.
+TEST_F(Pruefsummen, BombenTeilenSichDenSpeicher) {
+    const QByteArray bombe = riesen_png(9000);
+    ASSERT_LT(bombe.size(), 1 << 20);
+    QList<qint64> ids;
+    for (int i = 0; i < 4; ++i) {
+        const QString pfad = p(QStringLiteral("bombe%1.png").arg(i));
+        test::datei_schreiben(pfad, bombe);
+        ids << zeile(pfad, bombe.size());
+    }
+    const QString riesig = p(QStringLiteral("riesig.jpg"));
+    test::datei_schreiben(riesig, test::riesen_jpeg(22000));
+    const qint64 zu_gross = zeile(riesig, QFileInfo(riesig).size());
+    ASSERT_TRUE(test::speicherspitze_neu());
+    EXPECT_TRUE(index::pruefsummen({}, nullptr, 4));
+    EXPECT_LT(test::speicher_mb("VmHWM"), 1024) << "MiB at the peak";
+    const std::optional<QString> h = wert(ids[0], "phash");
+    ASSERT_TRUE(h && h->size() == 16) << h.value_or("nichts").toStdString();
+    for (const qint64 id : ids) EXPECT_EQ(wert(id, "phash"), h);
+    EXPECT_EQ(wert(zu_gross, "phash"), QStringLiteral("-"));
 }
 
 // A catalogued path that is now a pipe or a link to a device is refused at

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include "engine/datum.h"
@@ -304,6 +305,7 @@ TEST_F(Scan, VerschachtelteQuellenDateiGehoertDerInnersten) {
     const qint64 aussen_id = quelle(q1);
     datei(q1 + "/a.mp4");
     datei(innen + "/b.mp4");
+    datei(innen + "/notiz.txt");  // so the folder is not left empty, as a pulled drive's would be
     laufen();
     // Registered later, the inner source takes the file over once, keeping its row.
     const qint64 alt_id = zeile(innen + "/b.mp4")->id;
@@ -466,6 +468,126 @@ TEST_F(Scan, UnlesbarerOrdnerGiltAlsNichtErreichbar) {
         const auto r = zeile(p);
         ASSERT_TRUE(r) << p.toStdString();
         EXPECT_EQ(r->sha256, "s") << p.toStdString();
+    }
+}
+
+// Folders on drives of their own: a tmpfs mounted on each.
+class ScanLaufwerk : public Scan {
+protected:
+    QStringList eingehaengt;
+
+    void TearDown() override {
+        while (!eingehaengt.isEmpty()) ::umount2(QFile::encodeName(eingehaengt.takeLast()).constData(), MNT_DETACH);
+        Scan::TearDown();
+    }
+    bool einhaengen(const QString& ordner) {
+        QDir().mkpath(ordner);
+        if (::mount("tmpfs", QFile::encodeName(ordner).constData(), "tmpfs", 0, "size=16m") != 0) return false;
+        eingehaengt.append(ordner);
+        return true;
+    }
+    // The drive pulled: detached at once, even while a walk has one of its folders open.
+    void aushaengen(const QString& ordner) {
+        EXPECT_EQ(::umount2(QFile::encodeName(ordner).constData(), MNT_DETACH), 0) << ordner.toStdString();
+        eingehaengt.removeOne(ordner);
+    }
+    // Files of fixed size and time, so the same ones can be put back.
+    void fuellen(const QStringList& pfade) {
+        for (const QString& p : pfade) {
+            datei(p, "inhalt");
+            zeit_setzen(p, 1600000000);
+        }
+    }
+    index::Quelle quell_satz(const QString& p) {
+        for (const index::Quelle& q : index::quellen(con))
+            if (q.path == p) return q;
+        return {};
+    }
+};
+
+// A pulled drive leaves its mount point behind, empty: the source on it is
+// offline, the sorted files of a target root on it are not gone, and nothing
+// is read again once the drive is back (under a new device number). Without a
+// device remembered (a catalogue of an earlier version), the empty folder with
+// catalogued rows tells.
+TEST_F(ScanLaufwerk, AbgezogenesLaufwerkIstOfflineUndBehaeltSeineZeilen) {
+    quelle(q1);
+    quelle(q2);
+    QDir().mkpath(q2);  // empty, without rows: nothing to keep, so reachable
+    if (!einhaengen(q1) || !einhaengen(ziel)) GTEST_SKIP() << "no mount possible here";
+    const QStringList dateien{q1 + "/a.mp4", q1 + "/unter/b.mp4", ziel + "/2020-01/t.mp4"};
+    fuellen(dateien);
+    index::ScanErgebnis s = laufen();
+    ASSERT_EQ(std::tuple(s.neu, s.ziel), std::tuple(2, 1));
+    pruefsummen_setzen();
+
+    for (const bool frueher : {false, true}) {
+        SCOPED_TRACE(frueher ? "catalogue without devices" : "device remembered");
+        if (frueher) {
+            con.ausfuehren("DELETE FROM settings WHERE key='ordner_geraete'");
+            con.commit();
+        }
+        aushaengen(q1);
+        aushaengen(ziel);
+        s = laufen();
+        EXPECT_EQ(s.offline, QStringList{q1});
+        EXPECT_EQ(std::tuple(s.neu, s.geaendert, s.entfernt, s.ziel), std::tuple(0, 0, 0, 0));
+        EXPECT_EQ(anzahl("sha256='s'"), 3);
+        // The source bar says the same.
+        EXPECT_FALSE(index::quelle_erreichbar(con, quell_satz(q1), 2));
+        EXPECT_EQ(index::quelle_erreichbar(con, quell_satz(q1), 0), frueher);
+        EXPECT_TRUE(index::quelle_erreichbar(con, quell_satz(q2), 0));
+
+        ASSERT_TRUE(einhaengen(q1) && einhaengen(ziel));
+        fuellen(dateien);
+        gelesen = 0;
+        s = laufen();
+        EXPECT_TRUE(s.offline.isEmpty());
+        EXPECT_EQ(gelesen, 0);
+        EXPECT_EQ(std::tuple(s.neu, s.geaendert, s.entfernt, s.ziel), std::tuple(0, 0, 0, 0));
+        EXPECT_EQ(anzahl("sha256='s'"), 3);
+        EXPECT_TRUE(index::quelle_erreichbar(con, quell_satz(q1), 2));
+    }
+
+    // Removed and added again, the folder starts without a past: photos put
+    // into it on the disk below are a source like any other.
+    index::quelle_entfernen(con, quell_satz(q1).id);
+    aushaengen(q1);
+    quelle(q1);
+    fuellen({q1 + "/neu.mp4"});
+    s = laufen();
+    EXPECT_TRUE(s.offline.isEmpty());
+    EXPECT_EQ(s.neu, 1);
+}
+
+// The drive pulled while the scan walks the source or reads its dates: the
+// summary says offline, and what the walk did not reach is not gone.
+TEST_F(ScanLaufwerk, WaehrendDesScansAbgezogenIstOffline) {
+    quelle(q1);
+    for (const bool beim_lesen : {false, true}) {
+        SCOPED_TRACE(beim_lesen ? "while dates are read" : "during the walk");
+        if (!einhaengen(q1)) GTEST_SKIP() << "no mount possible here";
+        const QStringList dateien{q1 + "/a.mp4", q1 + "/x/b.mp4", q1 + "/y/c.mp4"};
+        fuellen(dateien);
+        laufen();
+        ASSERT_EQ(anzahl(), 3);
+        // Changed, so that all are read again.
+        for (const QString& p : dateien) zeit_setzen(p, 1700000000);
+        std::once_flag einmal;
+        const auto ziehen = [&] { std::call_once(einmal, [&] { aushaengen(q1); }); };
+        const index::ScanErgebnis s = index::_scan(
+            [&](const QString& text, qint64 n, qint64) {
+                if (!beim_lesen && text.startsWith("Dateien finden") && n > 0) ziehen();
+            },
+            nullptr, zaehler([&](const QString&) {
+                if (beim_lesen) ziehen();
+            }));
+        EXPECT_EQ(s.offline, QStringList{q1});
+        EXPECT_EQ(s.entfernt, 0);
+        EXPECT_EQ(anzahl(), 3);
+        EXPECT_EQ(anzahl("mtime=1600000000"), 3);
+        con.ausfuehren("DELETE FROM files");
+        con.commit();
     }
 }
 

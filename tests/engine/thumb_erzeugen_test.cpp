@@ -19,6 +19,7 @@
 #include "engine/prozess.h"
 #include "engine/thumb_erzeugen.h"
 #include "engine/thumbs.h"
+#include "engine/video_intern.h"
 #include "platform/dateiinfo.h"
 #include "tests/hilfen/bilder.h"
 #include "tests/hilfen/heic.h"
@@ -336,9 +337,11 @@ protected:
         alle.removeLast();
         return alle;
     }
+    // ffmpeg is started on regular files only: one lies at the path.
     index::Datei video(std::optional<double> dauer, const QString& name = QStringLiteral("clip.mp4")) {
         index::Datei f;
         f.path = p(name);
+        if (!QFileInfo::exists(f.path)) test::datei_schreiben(f.path, "x");
         f.size = 1000;
         f.mtime = 1700000000.0;
         f.kind = QStringLiteral("video");
@@ -400,6 +403,34 @@ TEST_F(VideoThumb, OhneErgebnisBleibtNichtsUndWirdWiederVersucht) {
     setenv("PATH", QFile::encodeName(p(QStringLiteral("leer"))).constData(), 1);
     EXPECT_THROW(index::thumb_erzeugen(f), DateisystemFehler);
     EXPECT_TRUE(thumbs_inhalt().isEmpty());
+}
+
+// A FIFO that took a video's name: neither the real ffmpeg (thumbnail, film
+// strip) nor ffprobe (dates) is started on it, which would wait for a writer
+// for its whole limit.
+TEST_F(VideoThumb, RohrAlsVideoStartetKeinProgramm) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(p(QStringLiteral("rohr.mp4"))).constData(), 0600), 0);
+    const index::Datei f = video(5, QStringLiteral("rohr.mp4"));
+    const struct {
+        const char* name;
+        std::function<void()> aufruf;
+    } faelle[] = {
+        {"thumbnail", [&] { EXPECT_THROW(index::thumb_erzeugen(f), DateisystemFehler); }},
+        {"film strip", [&] { EXPECT_TRUE(index::streifen_erzeugen(f).isNull()); }},
+        {"probe", [&] { EXPECT_FALSE(index::_video_infos(f.path).dauer); }},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        auto ergebnis = std::async(std::launch::async, fall.aufruf);
+        if (ergebnis.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "still waiting";
+            // A writer that comes and goes lets the program see the end, so the test ends.
+            const int w = ::open(QFile::encodeName(f.path).constData(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0) ::close(w);
+        }
+        ergebnis.get();
+    }
+    EXPECT_TRUE(thumbs_inhalt().isEmpty()) << thumbs_inhalt().join(u' ').toStdString();
 }
 
 TEST_F(VideoThumb, HaengendesFfmpegWirdBeendetUndHinterlaesstNichts) {

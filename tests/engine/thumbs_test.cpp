@@ -76,7 +76,12 @@ protected:
     }
     int aufrufe() const { return int(test::datei_lesen(protokoll).count("---\n")); }
 
-    index::Datei video(double dauer, const QString& pfad = QStringLiteral("/videos/clip.mp4")) {
+    // ffmpeg is started on regular files only: one lies at a name in the
+    // temporary folder (a protocol's name stays as it is).
+    index::Datei video(double dauer, const QString& name = QStringLiteral("clip.mp4")) {
+        const bool eigen = !name.startsWith(u'/') && !name.contains(u':');
+        const QString pfad = eigen ? tmp.path() + u'/' + name : name;
+        if (eigen && !QFileInfo::exists(pfad)) test::datei_schreiben(pfad, "x");
         index::Datei f = datei(pfad, 1000, 1700000000.0);
         f.kind = QStringLiteral("video");
         f.duration = dauer;
@@ -96,8 +101,8 @@ TEST_F(Streifen, GenaueArgumenteUndWiederverwendung) {
     EXPECT_EQ(test::datei_lesen(*pfad), QByteArray("bild\n"));
     EXPECT_FALSE(QFileInfo::exists(erwartet + QStringLiteral(".tmp.jpg")));
     EXPECT_EQ(QString::fromUtf8(test::datei_lesen(protokoll)).split(u'\n'),
-              (QStringList{"-v", "error", "-y", "-i", "/videos/clip.mp4", "-vf", "fps=0.80000,scale=-2:110,tile=2x1",
-                           "-frames:v", "1", "-q:v", "4", erwartet + ".tmp.jpg", "---", ""}));
+              (QStringList{"-v", "error", "-y", "-i", f.path, "-vf", "fps=0.80000,scale=-2:110,tile=2x1", "-frames:v",
+                           "1", "-q:v", "4", erwartet + ".tmp.jpg", "---", ""}));
 
     EXPECT_EQ(index::filmstreifen(f), pfad);  // made once, then taken from the cache
     EXPECT_EQ(aufrufe(), 1);

@@ -90,6 +90,7 @@ TEST_F(Video, ArgumenteZeitlimitUndFehlendeProbe) {
                                          "echo '{\"streams\":[{\"width\":4,\"height\":2}],\"format\":{\"duration\":\"2.5\"}}'\n"
                                          "exit 1");
     const QString clip = tmp.path() + "/-clip 2020.mp4";
+    test::datei_schreiben(clip, "x");
     const index::VideoInfos v = index::_video_infos(clip);
     EXPECT_EQ(v.breite, 4);
     EXPECT_EQ(v.dauer, 2.5);

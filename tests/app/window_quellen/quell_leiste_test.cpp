@@ -62,21 +62,26 @@ private slots:
     void chipsZeigenZahlUndOffline() {
         test::Heim h;
         const QString a = h.pfad(QStringLiteral("quellen/Alt/Fotos")), b = h.pfad(QStringLiteral("quellen/Neu/Fotos")),
-                      weg = h.pfad(QStringLiteral("quellen/Stick"));
-        for (const QString& o : {a, b, weg}) QDir().mkpath(o);
+                      weg = h.pfad(QStringLiteral("quellen/Stick")), karte = h.pfad(QStringLiteral("quellen/Karte"));
+        for (const QString& o : {a, b, weg, karte}) QDir().mkpath(o);
         test::bild(a + QStringLiteral("/1.png"));
         test::bild(a + QStringLiteral("/2.png"));
-        for (const QString& o : {a, b, weg}) index::quelle_hinzufuegen(*h.con, o);
+        test::bild(karte + QStringLiteral("/3.png"));
+        for (const QString& o : {a, b, weg, karte}) index::quelle_hinzufuegen(*h.con, o);
         index::scan();
         QDir(weg).removeRecursively();  // unplugged: still counted, drawn muted
+        // A card pulled from its reader leaves the folder it was mounted on, empty.
+        QFile::remove(karte + QStringLiteral("/3.png"));
 
         Leiste l;
         const app::QuellLeiste q = app::quellen_neu(l.lay, *h.con, false, false, {});
-        QCOMPARE(texte(q.chips), (QStringList{"Alt/Fotos  ·  2   ✕", "Neu/Fotos  ·  0   ✕", "Stick  ·  0  · offline   ✕"}));
+        QCOMPARE(texte(q.chips), (QStringList{"Alt/Fotos  ·  2   ✕", "Karte  ·  1  · offline   ✕",
+                                              "Neu/Fotos  ·  0   ✕", "Stick  ·  0  · offline   ✕"}));
         QCOMPARE(q.chips[0]->toolTip(), a + QStringLiteral("\nKlick = aus der Liste entfernen (Dateien bleiben unberührt)"));
         QCOMPARE(q.chips[0]->objectName(), QStringLiteral("chip"));
         QCOMPARE(q.chips[0]->styleSheet(), QString());
-        QCOMPARE(q.chips[2]->styleSheet(), QStringLiteral("color: ") + app::MUT + u';');
+        QCOMPARE(q.chips[1]->styleSheet(), QStringLiteral("color: ") + app::MUT + u';');
+        QCOMPARE(q.chips[3]->styleSheet(), QStringLiteral("color: ") + app::MUT + u';');
 
         // label, the wrapping part with stretch, the scan button at the right end
         QCOMPARE(l.lay->count(), 3);
@@ -93,10 +98,10 @@ private slots:
         auto* fluss = dynamic_cast<app::FlussLayout*>(q.behaelter->layout());
         QVERIFY(fluss);
         QStringList rest;
-        for (int i = 3; i < fluss->count(); ++i)
+        for (int i = 4; i < fluss->count(); ++i)
             rest.append(qobject_cast<QPushButton*>(fluss->itemAt(i)->widget())->text());
         QCOMPARE(rest, (QStringList{"+ Ordner", "Vom Smartphone holen", "🔍 Feinsortieren"}));
-        QCOMPARE(fluss->itemAt(4)->widget(), q.b_handy.data());
+        QCOMPARE(fluss->itemAt(5)->widget(), q.b_handy.data());
     }
 
     void jobKnoepfeNachDenLaufendenJobs_data() {
