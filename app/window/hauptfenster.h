@@ -188,6 +188,9 @@ public:
     // ---- background jobs (jobs.cpp) ----
     // A phone import ended while a scan ran: its scan follows that one.
     bool _scan_nachholen = false;
+    // The summary of the phone import whose scan, and the pass after it, are
+    // still to report: their reports carry it in front.
+    QString _handy_bericht;
     void _scannen();
     // Virtual: a test reads the progress row as each report arrives.
     virtual void _scan_fortschritt(const QString& phase, int n, int gesamt);
