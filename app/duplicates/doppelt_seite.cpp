@@ -112,7 +112,7 @@ DoppeltSeite::DoppeltSeite(DoppeltFenster fenster_, QWidget* eltern)
 
 void DoppeltSeite::kopf() {
     const QString name = ordner.isEmpty() ? QString() : pfad::basisname(pfad::normalisieren(ordner));
-    titel->setText(ordner.isEmpty() ? QString() : t(QStringLiteral("⧉ Doppelte in „{o}“"), {{QStringLiteral("o"), name}}));
+    titel->setText(ordner.isEmpty() ? QString() : t(QStringLiteral("🔎 Doppelte in „{o}“"), {{QStringLiteral("o"), name}}));
     titel->setVisible(!ordner.isEmpty());
     b_zurueck->setText(ordner.isEmpty() ? t(QStringLiteral("‹ Zurück zu den Bildern"))
                                         : t(QStringLiteral("‹ Zurück zu „{o}“"), {{QStringLiteral("o"), name}}));

@@ -465,7 +465,7 @@ private slots:
         s.suchen();
         QCOMPARE(prot->passe_gebaut, 0);  // listed at once, without a pass
         QVERIFY(s.titel->isVisible());
-        QCOMPARE(s.titel->text(), QStringLiteral("⧉ Doppelte in „Urlaub“"));
+        QCOMPARE(s.titel->text(), QStringLiteral("🔎 Doppelte in „Urlaub“"));
         QCOMPARE(s.b_zurueck->text(), QStringLiteral("‹ Zurück zu „Urlaub“"));
         QCOMPARE(s.aehnl->currentIndex(), 3);
         // The grouping computed the folder's missing checksums; the file outside stays out.

@@ -211,7 +211,7 @@ private slots:
         };
         test::Antworten antw;
         antw.eingabe = QStringLiteral("Juli");
-        knopf(QStringLiteral("＋ Neuer Ordner"))->click();
+        knopf(QStringLiteral("+ Neuer Ordner"))->click();
         QVERIFY(QFileInfo(f.unter(QStringLiteral("Urlaub/Juli"))).isDir());
         QCOMPARE(f.neu_gebaut, 1);
         knopf(QStringLiteral("🔎 Doppelte"))->click();
