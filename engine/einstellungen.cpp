@@ -3,8 +3,8 @@
 #include "engine/json_text.h"
 #include "engine/katalog.h"
 #include "languages/sprache.h"
+#include "platform/bilderordner.h"
 #include "platform/pfad.h"
-#include "platform/plattform.h"
 
 namespace zv::index {
 
@@ -31,8 +31,7 @@ void einstellung_setzen(Verbindung& con, const QString& key, const QJsonValue& w
 QString ziel_wurzel(Verbindung& con) {
     const QJsonValue gespeichert = einstellung(con, QStringLiteral("ziel_wurzel"));
     if (gespeichert.isString() && !gespeichert.toString().isEmpty()) return gespeichert.toString();
-    const QString standard = pfad::verbinden(platform::home_ordner(), QStringLiteral("Pictures"),
-                                             sprache::t(QStringLiteral("Bilder sortiert")));
+    const QString standard = pfad::verbinden(platform::bilder_ordner(), sprache::t(QStringLiteral("Bilder sortiert")));
     einstellung_setzen(con, QStringLiteral("ziel_wurzel"), standard);
     return standard;
 }

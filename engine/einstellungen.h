@@ -15,8 +15,9 @@ QJsonValue einstellung(Verbindung& con, const QString& key, const QJsonValue& st
 // Stores `wert` under `key`, replacing the row, and commits the connection.
 void einstellung_setzen(Verbindung& con, const QString& key, const QJsonValue& wert);
 
-// The target root, never empty. On first use it is fixed as
-// <home>/Pictures/<"Bilder sortiert" in the active language> and stored.
+// The target root, never empty. On first use it is fixed as <the desktop's
+// pictures folder>/<"Bilder sortiert" in the active language> and stored; a
+// stored root stays as it is, also when the pictures folder moves later.
 QString ziel_wurzel(Verbindung& con);
 
 }  // namespace zv::index

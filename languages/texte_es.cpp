@@ -674,6 +674,22 @@ constexpr TextPaar ES_ZEILEN[] = {
      "Deshaciendo …"},
     {"Gerade wird die letzte Aktion rückgängig gemacht – bitte warte, bis das fertig ist.",
      "Ahora mismo se está deshaciendo la última acción: espera a que termine."},
+    {"Im Dateimanager öffnen",
+     "Abrir en el gestor de archivos"},
+    {"Zielordner im Dateimanager öffnen",
+     "Abrir la carpeta de destino en el gestor de archivos"},
+    {"Markierten Ordner im Dateimanager öffnen – Doppelklick auf einen Ordner zeigt ihn hier zum Feinsortieren",
+     "Abrir la carpeta marcada en el gestor de archivos; doble clic en una carpeta la muestra aquí para ordenarla en detalle"},
+    {"Updates kommen automatisch über die Softwareverwaltung (Flatpak)",
+     "Las actualizaciones llegan automáticamente a través del centro de software (Flatpak)"},
+    {"nach Monat unterteilen (Thema/JJJJ-MM)",
+     "dividir por mes (Tema/AAAA-MM)"},
+    {"🔎 Doppelte in diesem Ordner",
+     "🔎 Duplicados en esta carpeta"},
+    {"🔎 Doppelte in „{o}“",
+     "🔎 Duplicados en «{o}»"},
+    {"+ Neuer Ordner",
+     "+ Nueva carpeta"},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// The user's pictures folder, where the phone import puts what it fetches.
+// The user's pictures folder: the phone import puts what it fetches there, the
+// first target root lies in it and the source folder dialog starts there.
 
 #include <QString>
 

@@ -34,9 +34,12 @@ void MonatDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const
         const int x = r.left() + p->fontMetrics().horizontalAdvance(text) + 8;
         p->drawText(QRect(x, r.top(), 20, r.height()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("✓"));
     }
-    if (anzahl.isValid()) {
+    // A row without a count (the fine-sort up row stores an empty text) shows none.
+    bool zahl = false;
+    const qlonglong n = anzahl.toLongLong(&zahl);
+    if (zahl) {
         p->setPen(QColor(MUT));
-        p->drawText(r, Qt::AlignRight | Qt::AlignVCenter, QString::number(anzahl.toLongLong()));
+        p->drawText(r, Qt::AlignRight | Qt::AlignVCenter, QString::number(n));
     }
     p->restore();
 }

@@ -13,7 +13,8 @@ inline constexpr int ROLLE_SCHLUESSEL = Qt::UserRole;
 class MonatDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    // The item data it paints beside the label (Qt::DisplayRole).
+    // The count it paints beside the label (Qt::DisplayRole); a value that is
+    // no number, such as an empty text, paints none.
     static constexpr int ANZAHL = Qt::UserRole + 1;
     static constexpr int HOVER = Qt::UserRole + 2;   // a grid drag hovers over the row
     static constexpr int FERTIG = Qt::UserRole + 3;  // the folder carries the done mark

@@ -72,9 +72,12 @@ DateiKarte::DateiKarte(const index::Datei& f_, bool weg_, bool beste, QWidget* e
     lay->addWidget(groesse);
 
     QString datum = sprache::datum(f.taken_at);
-    if (f.status == index::STATUS_EINSORTIERT) datum += t(QStringLiteral("  · einsortiert"));
+    // Too long for the card, the line breaks before the "·", never inside the mark.
+    if (f.status == index::STATUS_EINSORTIERT)
+        datum += t(QStringLiteral("  · einsortiert")).replace(QStringLiteral("· "), QStringLiteral("·\u00a0"));
     auto* datum_zeile = new QLabel(datum, this);
     datum_zeile->setObjectName(QStringLiteral("mut"));
+    datum_zeile->setWordWrap(true);
     lay->addWidget(datum_zeile);
 
     const QString pfad = pfad::nativ(f.path);

@@ -57,11 +57,12 @@ DoppeltSeite::DoppeltSeite(DoppeltFenster fenster_, QWidget* eltern)
     b_suchen = new QPushButton(t(QStringLiteral("Doppelte suchen")));
     b_suchen->setObjectName(QStringLiteral("akzent"));
     connect(b_suchen, &QPushButton::clicked, this, &DoppeltSeite::suchen);
+    // The summary has a line of its own below the buttons: beside them its
+    // savings figure, the last part, was cut off. It wraps rather than widen the page.
     info = new QLabel;
     info->setTextFormat(Qt::PlainText);
     info->setObjectName(QStringLiteral("mut"));
-    // A long summary is cut at the row's width instead of widening the page.
-    info->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    info->setWordWrap(true);
     b_alle = new QPushButton(t(QStringLiteral("Alle Gruppen übernehmen …")));
     b_alle->setStyleSheet(GEFAHR);
     connect(b_alle, &QPushButton::clicked, this, &DoppeltSeite::_alle_uebernehmen);
@@ -69,9 +70,10 @@ DoppeltSeite::DoppeltSeite(DoppeltFenster fenster_, QWidget* eltern)
     leiste->addWidget(art);
     leiste->addWidget(aehnl);
     leiste->addWidget(b_suchen);
-    leiste->addWidget(info, 1);
+    leiste->addStretch(1);
     leiste->addWidget(b_alle);
     lay->addLayout(leiste);
+    lay->addWidget(info);
 
     fort_text = new QLabel;
     fort_text->setObjectName(QStringLiteral("mut"));
@@ -115,7 +117,7 @@ DoppeltSeite::DoppeltSeite(DoppeltFenster fenster_, QWidget* eltern)
 
 void DoppeltSeite::kopf() {
     const QString name = ordner.isEmpty() ? QString() : pfad::basisname(pfad::normalisieren(ordner));
-    titel->setText(ordner.isEmpty() ? QString() : t(QStringLiteral("⧉ Doppelte in „{o}“"), {{QStringLiteral("o"), name}}));
+    titel->setText(ordner.isEmpty() ? QString() : t(QStringLiteral("🔎 Doppelte in „{o}“"), {{QStringLiteral("o"), name}}));
     titel->setVisible(!ordner.isEmpty());
     b_zurueck->setText(ordner.isEmpty()
                            ? t(QStringLiteral("‹ Zurück zu den Bildern"))

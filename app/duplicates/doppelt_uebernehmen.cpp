@@ -21,8 +21,10 @@ namespace {
 
 bool alle_weg(const index::Gruppe& g, const QSet<qint64>& wahl) { return wahl.size() == g.dateien.size(); }
 
-bool ja(QWidget* eltern, const QString& titel, const QString& text) {
-    return QMessageBox::question(eltern, titel, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+// `vorgabe` is the button Return presses.
+bool ja(QWidget* eltern, const QString& titel, const QString& text,
+        QMessageBox::StandardButton vorgabe = QMessageBox::Yes) {
+    return QMessageBox::question(eltern, titel, text, QMessageBox::Yes | QMessageBox::No, vorgabe) == QMessageBox::Yes;
 }
 
 }  // namespace
@@ -90,8 +92,10 @@ void DoppeltSeite::_gruppe_uebernehmen(GruppeWidget* gw) {
     int i = position(g);
     if (i < 0) return;
     if (alle_weg(*g, *entscheidungen[i])) {
+        // Yes marks every copy of the group: Return must not do that.
         if (!ja(this, t(QStringLiteral("Alle löschen?")),
-                t(QStringLiteral("In dieser Gruppe stehen alle auf „löschen“ – wirklich keine behalten?"))))
+                t(QStringLiteral("In dieser Gruppe stehen alle auf „löschen“ – wirklich keine behalten?")),
+                QMessageBox::No))
             return;
         i = position(g);
         if (i < 0) return;  // listed anew meanwhile: the new rows hold the decisions now

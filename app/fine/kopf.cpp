@@ -47,7 +47,7 @@ FeinKopf _fein_kopf(const FeinAnschluss& a) {
     k.fein_pfad->setWordWrap(true);
 
     const FeinAnschluss* an = &a;
-    auto* neu = knopf(QStringLiteral("＋ Neuer Ordner"), QStringLiteral("Neuen Ordner im geöffneten Ordner anlegen"));
+    auto* neu = knopf(QStringLiteral("+ Neuer Ordner"), QStringLiteral("Neuen Ordner im geöffneten Ordner anlegen"));
     QObject::connect(neu, &QPushButton::clicked, k.kopf, [an] {
         const std::optional<QString> offen = an->offen ? an->offen() : std::nullopt;
         if (!offen || !an->baum) return;

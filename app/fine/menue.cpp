@@ -81,7 +81,7 @@ QList<MenueEintrag> _links_menue_fuellen(QMenu& menue, const FeinAnschluss& a_, 
                 [a, pfad] { _fertig(*a, pfad, false); });
     else
         eintrag(liste, menue, t(QStringLiteral("✓ Als fertig markieren")), [a, pfad] { _fertig(*a, pfad, true); });
-    eintrag(liste, menue, t(QStringLiteral("⧉ Doppelte in diesem Ordner")), [a, pfad] {
+    eintrag(liste, menue, t(QStringLiteral("🔎 Doppelte in diesem Ordner")), [a, pfad] {
         if (a->ordner_zeigen) a->ordner_zeigen(pfad);
         if (a->doppelte_zeigen) a->doppelte_zeigen();
     });
@@ -95,7 +95,7 @@ QList<MenueEintrag> _links_menue_fuellen(QMenu& menue, const FeinAnschluss& a_, 
     eintrag(liste, menue, t(QStringLiteral("Löschen (nur wenn leer)")),
             wenn_erlaubt(a, [a, pfad] { _ordner_loeschen(a->fenster, pfad); }));
     trenner(liste, menue);
-    eintrag(liste, menue, t(QStringLiteral("Im Explorer öffnen")), [pfad] { platform::gui::ordner_oeffnen(pfad); });
+    eintrag(liste, menue, t(QStringLiteral("Im Dateimanager öffnen")), [pfad] { platform::gui::ordner_oeffnen(pfad); });
     return liste;
 }
 

@@ -26,7 +26,7 @@ QMenu* hilfe_menue_bauen(QWidget* fenster, index::Verbindung& con, bool store, c
                      });
     m->addSeparator();
     if (store) {
-        m->addAction(t(QStringLiteral("Updates kommen automatisch über den Microsoft Store")))->setEnabled(false);
+        m->addAction(t(QStringLiteral("Updates kommen automatisch über die Softwareverwaltung (Flatpak)")))->setEnabled(false);
     } else {
         QAction* beim_start = m->addAction(t(QStringLiteral("Beim Start nach Updates suchen")));
         beim_start->setCheckable(true);

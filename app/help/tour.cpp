@@ -29,7 +29,8 @@ Tour::Tour(QWidget* fenster_, QList<TourSchritt> schritte_, std::function<void()
     pfeil.reset();
     fenster->installEventFilter(this);
     // A focused push button takes the arrow keys for focus moves; the tour's
-    // arrows must work whichever of its buttons has the focus.
+    // arrows must work whichever of its buttons has the focus, and no window
+    // shortcut may take a key pressed on one.
     for (QPushButton* b : {b_ueber, b_zurueck, b_weiter}) b->installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
     show();
@@ -98,6 +99,10 @@ bool Tour::eventFilter(QObject* obj, QEvent* e) {
         _anordnen();
         return false;
     }
+    if (obj != fenster && e->type() == QEvent::ShortcutOverride) {
+        e->accept();
+        return true;
+    }
     if (obj != fenster && e->type() == QEvent::KeyPress) {
         auto* taste = static_cast<QKeyEvent*>(e);
         if (taste->key() == Qt::Key_Left || taste->key() == Qt::Key_Right) {
@@ -106,6 +111,17 @@ bool Tour::eventFilter(QObject* obj, QEvent* e) {
         }
     }
     return false;
+}
+
+bool Tour::event(QEvent* e) {
+    // The window's shortcuts (Space opens the photo, Delete marks it) would
+    // take the keys before the tour sees them: while it has the focus, every
+    // key is a key press of the tour or its buttons.
+    if (e->type() == QEvent::ShortcutOverride) {
+        e->accept();
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void Tour::keyPressEvent(QKeyEvent* e) {

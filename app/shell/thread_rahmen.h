@@ -1,10 +1,12 @@
 #pragma once
-// The one way every thread body of the program runs (workers, thumbnail pool,
-// phone import). The thread carries a name before it starts, so a crash entry
-// reads "Thread ScanThread:". Whatever escapes the body goes to the crash log
-// and never ends the process; the body's last statement records its success,
-// so the caller always learns whether the work got to its end and can finish
-// with its result or with its failure end.
+// How the body of each worker thread runs (scan, checksum pass, sort run,
+// update check, phone import). The thread carries a name before it starts, so
+// a crash entry reads "Thread ScanThread:". Whatever escapes the body goes to
+// the crash log and never ends the process; the body's last statement records
+// its success, so the caller always learns whether the work got to its end and
+// can finish with its result or with its failure end. The thumbnail pool has
+// no result to hand on: its tasks call absturz::bewachen themselves and name
+// the pool thread they run on (app/grid/thumb_cache.cpp).
 
 #include <QString>
 #include <QThread>

@@ -53,7 +53,7 @@ QList<MenueEintrag> _baum_menue_fuellen(QMenu& menue, const ZielAnschluss& a, Zi
         if (aendern_erlaubt(a)) _ordner_loeschen(fenster, pfad);
     });
     liste.append(MenueEintrag{menue.addSeparator(), {}});
-    eintrag(liste, menue, t(QStringLiteral("Im Explorer öffnen")), [=] { platform::gui::ordner_oeffnen(pfad); });
+    eintrag(liste, menue, t(QStringLiteral("Im Dateimanager öffnen")), [=] { platform::gui::ordner_oeffnen(pfad); });
     return liste;
 }
 

@@ -56,7 +56,7 @@ VorschauDialog::VorschauDialog(QWidget* parent, index::Verbindung& con_, QList<i
     kopf->setTextFormat(Qt::RichText);
     lay->addWidget(kopf);
 
-    c_monat = new QCheckBox(t(QStringLiteral("nach Monat unterteilen (Thema\\JJJJ-MM)")));
+    c_monat = new QCheckBox(t(QStringLiteral("nach Monat unterteilen (Thema/JJJJ-MM)")));
     c_umb = new QCheckBox(t(QStringLiteral("umbenennen nach Klardatum (JJJJ-MM-TT_hh-mm-ss)")));
     c_kopie = new QCheckBox(t(QStringLiteral("kopieren statt verschieben")));
     if (index::monate_noetig(con, zielordner, false)) {

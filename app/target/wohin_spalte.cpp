@@ -104,7 +104,7 @@ WohinSpalte _wohin_spalte(const ZielAnschluss& a) {
     auto* zr = new QHBoxLayout;
     auto* aendern = knopf(t(QStringLiteral("Zielordner ändern …")), t(QStringLiteral("Zielwurzel ändern")));
     QObject::connect(aendern, &QPushButton::clicked, aendern, [=] { _ziel_aendern(fenster, *con, *ziel_text, *baum); });
-    auto* ziel_auf = knopf(t(QStringLiteral("Öffnen")), t(QStringLiteral("Zielordner im Explorer öffnen")));
+    auto* ziel_auf = knopf(t(QStringLiteral("Öffnen")), t(QStringLiteral("Zielordner im Dateimanager öffnen")));
     QObject::connect(ziel_auf, &QPushButton::clicked, ziel_auf, [=] { _ordner_oeffnen(*con, QString()); });
     zr->addWidget(aendern, 1);
     zr->addWidget(ziel_auf);
@@ -117,8 +117,8 @@ WohinSpalte _wohin_spalte(const ZielAnschluss& a) {
                       t(QStringLiteral("neuer Ordner im Hauptverzeichnis – Unterordner per Häkchen oder Rechtsklick")));
     QObject::connect(neu, &QPushButton::clicked, neu, [=] { _neuer_ordner(fenster, *con, *baum); });
     auto* auf = knopf(t(QStringLiteral("Ordner öffnen")),
-                      t(QStringLiteral("Markierten Ordner im Explorer öffnen – Doppelklick auf einen Ordner zeigt ihn "
-                                       "hier zum Feinsortieren")));
+                      t(QStringLiteral("Markierten Ordner im Dateimanager öffnen – Doppelklick auf einen Ordner zeigt "
+                                       "ihn hier zum Feinsortieren")));
     QObject::connect(auf, &QPushButton::clicked, auf, [=] { _ordner_oeffnen(*con, baum->pfad().value_or(QString())); });
     tr->addWidget(neu, 1);
     tr->addWidget(auf);

@@ -1,8 +1,13 @@
 #pragma once
-// The main window. One class whose members the GUI subsystems share: plain
-// public attributes, read and written directly by the browse view, the target
-// column, the duplicate page and the help. The definitions lie in this folder,
-// one file per topic (see the file named after each group below).
+// The main window. One class with plain public attributes, read and written by
+// the window's own files in this folder (one per topic, see the file named
+// after each group below) and by the tests. The GUI subsystems never see the
+// class: the browse view and the help get widgets and values as arguments,
+// the target column, sorting, fine sorting, the duplicate page, the sources
+// and the phone import a record of the window's members and slots that this
+// class fills (ZielAnschluss, SortierAnschluss, FeinAnschluss, DoppeltFenster,
+// QuellAufrufe, HandyStartAufrufe, HandyEndeAufrufe). app/start only creates,
+// tracks and closes windows.
 
 #include <QJsonObject>
 #include <QList>
@@ -199,6 +204,9 @@ public:
     // ---- background jobs (jobs.cpp) ----
     // A phone import ended while a scan ran: its scan follows that one.
     bool _scan_nachholen = false;
+    // The summary of the phone import whose scan, and the pass after it, are
+    // still to report: their reports carry it in front.
+    QString _handy_bericht;
     void _scannen();
     // The worker of the next scan. Virtual: a test hands in one that fails.
     virtual ScanThread* _neuer_scan();

@@ -75,12 +75,13 @@ void Hauptfenster::_scan_fertig(const index::ScanErgebnis& erg) {
     fort_box->hide();
     _quellen_neu();
     _alles_neu();
-    _melden(scan_zusammenfassung(erg));
+    _melden(mit_handy_bericht(_handy_bericht, scan_zusammenfassung(erg)));
     const NachScan n = nach_scan(erg.abgebrochen, std::exchange(_scan_nachholen, false));
     if (n.neu_scannen)
         _scannen();
     else if (n.pass_starten)
         _abdruecke_starten();
+    if (!scanner && !abdruck) _handy_bericht.clear();
 }
 
 void Hauptfenster::_abdruecke_starten() {
@@ -101,7 +102,8 @@ void Hauptfenster::_abdruecke_fertig(bool ok) {
     abdruck.clear();
     if (!zeile_bleibt_nach_pass(_lage())) fort_box->hide();
     _kopien_neu();
-    if (const auto m = kopien_meldung(ok, kachel->kopien.size())) _melden(*m);
+    if (const auto m = kopien_meldung(ok, kachel->kopien.size())) _melden(mit_handy_bericht(_handy_bericht, *m));
+    _handy_bericht.clear();
 }
 
 void Hauptfenster::_kopien_neu() {
@@ -113,13 +115,19 @@ void Hauptfenster::_handy_fertig(const handy::HandyErgebnis& erg) {
     handy.clear();
     if (!zeile_bleibt_nach_handy(_lage())) fort_box->hide();
     handy_ende(this, con, erg,
-               {[this] { _quellen_neu(); }, [this](const QString& s) { _melden(s); },
+               {[this] { _quellen_neu(); },
+                [this](const QString& s) {
+                    _handy_bericht = s;
+                    _melden(s);
+                },
                 [this](const QStringList& f) { _fehler_zeigen(f); },
                 [this] {
                     if (scanner)
                         _scan_nachholen = true;
                     else
                         _scannen();
+                    // No scan to carry the summary: it stays as it is shown now.
+                    if (!scanner) _handy_bericht.clear();
                 }});
 }
 
@@ -147,6 +155,7 @@ void Hauptfenster::_handy_holen() {
 }
 
 void Hauptfenster::_job_gescheitert(const QString& text) {
+    _handy_bericht.clear();
     if (scanner.isNull() && abdruck.isNull() && handy.isNull()) fort_box->hide();
     // The source bar's buttons come back as after a normal end.
     _quellen_neu();

@@ -46,6 +46,10 @@ QString handy_zusammenfassung(const handy::HandyErgebnis& erg) {
     return t(QStringLiteral("Smartphone: ")) + teile.join(TRENN);
 }
 
+QString mit_handy_bericht(const QString& handy_bericht, const QString& text) {
+    return handy_bericht.isEmpty() ? text : handy_bericht + TRENN + text;
+}
+
 std::optional<QString> kopien_meldung(bool ok, qsizetype kopien) {
     if (!ok || kopien <= 0) return std::nullopt;
     return t(QStringLiteral("{n} exakte Kopien gefunden – sie sind in der Übersicht markiert"), n_ist(kopien));

@@ -53,4 +53,9 @@ QString handy_zusammenfassung(const handy::HandyErgebnis& erg);
 // The report after the window's pass: only for a complete pass that found copies.
 std::optional<QString> kopien_meldung(bool ok, qsizetype kopien);
 
+// A report of the scan and the pass that follow a phone import, with the
+// import's summary in front, so the user still reads what was fetched:
+// "Smartphone: 8 neu geholt · Scan: 8 neu · …". Without a summary the report alone.
+QString mit_handy_bericht(const QString& handy_bericht, const QString& text);
+
 }  // namespace zv::app

@@ -8,8 +8,8 @@
 #include "engine/einstellungen.h"
 #include "engine/quellen.h"
 #include "languages/sprache.h"
+#include "platform/bilderordner.h"
 #include "platform/pfad.h"
-#include "platform/plattform.h"
 
 namespace zv::app {
 
@@ -26,7 +26,7 @@ void rufen(const std::function<void()>& f) {
 QString start_ordner(index::Verbindung& con) {
     const QString s = index::einstellung(con, QUELLE_START).toString();
     if (!s.isEmpty() && QFileInfo(s).isDir()) return s;
-    return pfad::verbinden(platform::home_ordner(), QStringLiteral("Pictures"));
+    return platform::bilder_ordner();
 }
 
 // True when the user chose fine sorting over another folder.

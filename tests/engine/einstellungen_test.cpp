@@ -9,6 +9,7 @@
 #include "tests/hilfen/umgebung.h"
 
 using namespace zv;
+using test::UmgebungsWert;
 
 namespace {
 
@@ -79,6 +80,33 @@ TEST_F(Einstellungen, ZielWurzelWirdBeimErstenLesenFestgelegt) {
     sprache::setzen(QStringLiteral("de"));
     EXPECT_EQ(index::ziel_wurzel(con), erwartet);
     EXPECT_NE(gespeichert("ziel_wurzel"), QStringLiteral("\"\""));
+}
+
+// The first target root lies in the desktop's pictures folder (~/Bilder on a
+// German desktop), where the phone import puts its files too; without one the
+// folder "Pictures" of the home folder.
+TEST_F(Einstellungen, ZielWurzelImBilderordnerDesDesktops) {
+    UmgebungsWert config_heim("XDG_CONFIG_HOME");
+    setenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")).constData(), 1);
+    const QString dirs = home + QStringLiteral("/.config/user-dirs.dirs");
+    const struct {
+        const char* zeile;  // null: no user-dirs.dirs
+        QString ordner;
+    } faelle[] = {
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home + QStringLiteral("/Bilder")},
+        {"XDG_PICTURES_DIR=\"$HOME/Meine Fotos\"\n", home + QStringLiteral("/Meine Fotos")},
+        {nullptr, home + QStringLiteral("/Pictures")},
+    };
+    for (const auto& f : faelle) {
+        QFile::remove(dirs);
+        if (f.zeile) test::datei_schreiben(dirs, f.zeile);
+        con.ausfuehren("DELETE FROM settings");
+        con.commit();
+        EXPECT_EQ(index::ziel_wurzel(con), f.ordner + QStringLiteral("/Bilder sortiert")) << (f.zeile ? f.zeile : "none");
+    }
+    // Once stored, the root stays where it is, also when the pictures folder moves.
+    test::datei_schreiben(dirs, "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    EXPECT_EQ(index::ziel_wurzel(con), home + QStringLiteral("/Pictures/Bilder sortiert"));
 }
 
 TEST_F(Einstellungen, GespeicherteZielWurzelBleibtWieSieIst) {

@@ -345,6 +345,14 @@ inline constexpr const char* EIGENE[] = {
     "Die Prüfsummen werden noch angehalten – bitte versuche es gleich noch einmal.",
     "Mache rückgängig …",
     "Gerade wird die letzte Aktion rückgängig gemacht – bitte warte, bis das fertig ist.",
+    "Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",    "Im Dateimanager öffnen",
+    "Zielordner im Dateimanager öffnen",
+    "Markierten Ordner im Dateimanager öffnen – Doppelklick auf einen Ordner zeigt ihn hier zum Feinsortieren",
+    "Updates kommen automatisch über die Softwareverwaltung (Flatpak)",
+    "nach Monat unterteilen (Thema/JJJJ-MM)",
+    "🔎 Doppelte in diesem Ordner",
+    "🔎 Doppelte in „{o}“",
+    "+ Neuer Ordner",
 };
 
 struct Vorgabe {
@@ -484,7 +492,7 @@ inline constexpr Vorgabe VORGABEN[] = {
      "Permanently delete {n} files ({mb} MB)?\nThis cannot be undone.",
      "¿Borrar {n} archivos ({mb} MB) para siempre?\nEsto no se puede deshacer."},
     {"{n} in den Papierkorb gelegt",
-     "{n} moved to the Recycle Bin",
+     "{n} moved to the Trash",
      "{n} movidos a la Papelera"},
     {"{n} gelöscht · {mb} MB frei",
      "{n} deleted · {mb} MB freed",

@@ -12,6 +12,9 @@
 #include "app/duplicates/datei_karte.h"
 #include "app/shell/groesse.h"
 #include "app/shell/laufbalken.h"
+#include "app/shell/stil.h"
+#include "engine/fehler.h"
+#include "languages/sprache.h"
 #include "tests/hilfen/katalog_fixture.h"
 #include "tests/app/duplicates/seite_hilfen.h"
 #include "tests/app/shell/lauf.h"
@@ -121,6 +124,43 @@ private slots:
         seite.reset();
         aufraeumen();
         cache.reset();
+    }
+
+    // A sorted copy's date line is read whole: where the card is too narrow
+    // it breaks before its mark, and the card still fits its row.
+    void datumszeileEinerEinsortiertenKopieGanz() {
+        qApp->setStyleSheet(app::STIL);  // the program's fonts
+        for (const char* code : {"de", "en", "es"}) {
+            sprache::setzen(QString::fromLatin1(code));
+            kat.leeren();
+            index::Datei neu = zeile(QStringLiteral("/a/x.jpg"), 2000000, QStringLiteral("sha"));
+            index::Datei sortiert = zeile(QStringLiteral("/z/Urlaub/x.jpg"), 2000000, QStringLiteral("sha"));
+            sortiert.status = index::STATUS_EINSORTIERT;
+            zeile_einfuegen(*kat.con, neu);
+            zeile_einfuegen(*kat.con, sortiert);
+            kat.con->commit();
+            auto& s = neue_seite();
+            s._zeigen_neu();
+            QCOMPARE(zeilen(s).size(), 1);
+            app::GruppeWidget* gw = zeilen(s)[0];
+            for (app::DateiKarte* k : gw->karten) {
+                if (k->f.status != index::STATUS_EINSORTIERT) continue;
+                QList<QLabel*> l = k->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+                l.removeOne(k->bild);
+                QLabel* datum = l[1];
+                QTRY_VERIFY(datum->isVisible() && datum->y() > k->bild->geometry().bottom());  // laid out
+                QVERIFY(datum->text().endsWith(sprache::t(QStringLiteral("  · einsortiert")).mid(4)));
+                const QRect noetig =
+                    datum->fontMetrics().boundingRect(QRect(0, 0, datum->width(), 1000), Qt::TextWordWrap, datum->text());
+                QVERIFY2(noetig.width() <= datum->width() && noetig.height() <= datum->height(), code);
+                // Also with the scroll bar of a group wider than the page.
+                QVERIFY2(k->minimumSizeHint().height() <=
+                             gw->band->height() - gw->band->horizontalScrollBar()->sizeHint().height(),
+                         code);
+            }
+        }
+        sprache::setzen(QStringLiteral("de"));
+        qApp->setStyleSheet(QString());
     }
 
     void bauenListetNichts() {
@@ -374,18 +414,19 @@ private slots:
         QCOMPARE(kat.marken().size(), 2);
         QCOMPARE(prot->status_texte.last(), QStringLiteral("Gruppe erledigt"));
 
-        // Everything set to delete: asked first; No changes nothing, Yes marks all.
+        // Everything set to delete: asked first; No and Return change nothing, Yes marks all.
         app::GruppeWidget* h = zeile_mit(QStringLiteral("/h/a.jpg"));
         QTest::mouseClick(h->karten[0]->knopf, Qt::LeftButton);
-        {
-            Beantworter b{{QMessageBox::No, {}}};
+        for (const QMessageBox::StandardButton antwort : {QMessageBox::No, QMessageBox::NoButton}) {
+            Beantworter b{{antwort, {}}};
             QTest::mouseClick(uebernehmen_knopf(h), Qt::LeftButton);
             QCOMPARE(b.gesehen.size(), 1);
             QCOMPARE(b.gesehen[0].titel, QStringLiteral("Alle löschen?"));
             QCOMPARE(b.gesehen[0].text, QStringLiteral("In dieser Gruppe stehen alle auf „löschen“ – wirklich keine behalten?"));
+            QCOMPARE(b.gesehen[0].vorgabe, QMessageBox::No);
+            QCOMPARE(kat.marken().size(), 2);
+            QVERIFY(h->isVisible());
         }
-        QCOMPARE(kat.marken().size(), 2);
-        QVERIFY(h->isVisible());
         {
             Beantworter b{{QMessageBox::Yes, {}}};
             QTest::mouseClick(uebernehmen_knopf(h), Qt::LeftButton);
@@ -422,6 +463,8 @@ private slots:
             QCOMPARE(b.gesehen.size(), 1);
             QCOMPARE(b.gesehen[0].titel, QStringLiteral("Alle Gruppen übernehmen"));
             QCOMPARE(b.gesehen[0].text, frage);
+            // Groups with nothing left are skipped, so Yes keeps a copy of each: it stays the default.
+            QCOMPARE(b.gesehen[0].vorgabe, QMessageBox::Yes);
         }
         QVERIFY(kat.marken().isEmpty());
         QCOMPARE(zeile_mit(QStringLiteral("/b/1.jpg"))->entscheidung->size(), 2);
@@ -464,7 +507,7 @@ private slots:
         s.suchen();
         QCOMPARE(prot->passe_gebaut, 0);  // listed at once, without a pass
         QVERIFY(s.titel->isVisible());
-        QCOMPARE(s.titel->text(), QStringLiteral("⧉ Doppelte in „Urlaub“"));
+        QCOMPARE(s.titel->text(), QStringLiteral("🔎 Doppelte in „Urlaub“"));
         QCOMPARE(s.b_zurueck->text(), QStringLiteral("‹ Zurück zu „Urlaub“"));
         QCOMPARE(s.aehnl->currentIndex(), 3);
         // The grouping computed the folder's missing checksums; the file outside stays out.
@@ -474,6 +517,16 @@ private slots:
         QCOMPARE(s.info->text(), QStringLiteral("1 Gruppen (1 exakt) · 1 zum Löschen vorgewählt · spart %1  ·  in „Urlaub“ "
                                                 "mit Unterordnern")
                                      .arg(app::_groesse(static_cast<double>(bytes.size()))));
+        // The whole summary is read, its figure included, also in a narrow page.
+        const auto ganz = [&] {
+            const QRect noetig = s.info->fontMetrics().boundingRect(QRect(0, 0, s.info->width(), 1000), Qt::TextWordWrap,
+                                                                    s.info->text());
+            return noetig.width() <= s.info->width() && noetig.height() <= s.info->height();
+        };
+        for (const int breite : {1000, 600}) {
+            s.resize(breite, 700);
+            QTRY_VERIFY2(ganz(), qPrintable(QString::number(breite)));
+        }
         QTest::mouseClick(s.b_zurueck, Qt::LeftButton);
         QCOMPARE(prot->fein, QStringList{urlaub});
 

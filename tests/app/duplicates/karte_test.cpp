@@ -66,7 +66,7 @@ private slots:
             QCOMPARE(z[0]->styleSheet(), QStringLiteral("color: ") + (fall.beste ? app::GRUEN : app::TXT) + u';');
             QCOMPARE(z[0]->toolTip().isEmpty(), !fall.beste);
             QCOMPARE(z[1]->text().startsWith(sprache::datum(f.taken_at)), true);
-            QCOMPARE(z[1]->text().endsWith(QStringLiteral("  · einsortiert")), fall.status == QStringLiteral("einsortiert"));
+            QCOMPARE(z[1]->text().endsWith(QStringLiteral("  ·\u00a0einsortiert")), fall.status == QStringLiteral("einsortiert"));
             QCOMPARE(z[1]->objectName(), QStringLiteral("mut"));
         }
     }

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <atomic>
@@ -106,8 +107,9 @@ inline app::Erzeuger gesperrt(std::shared_ptr<QSemaphore> tor) {
     };
 }
 
-// Answers the question boxes that open, in order, with the given buttons;
-// `waehrend` runs while the box of that answer is open.
+// Answers the question boxes that open, in order, with the given buttons
+// (NoButton: Return, which presses the box's default button); `waehrend`
+// runs while the box of that answer is open.
 class Beantworter : public QObject {
 public:
     struct Antwort {
@@ -117,6 +119,7 @@ public:
     struct Gesehen {
         QString titel, text;
         QMessageBox::Icon symbol;
+        QMessageBox::StandardButton vorgabe;  // the default button
     };
 
     explicit Beantworter(std::initializer_list<Antwort> antworten) : offen_(antworten) {
@@ -133,9 +136,12 @@ private:
         letzte_ = box;
         Antwort a = offen_.front();
         offen_.pop_front();
-        gesehen.append({box->windowTitle(), box->text(), box->icon()});
+        gesehen.append({box->windowTitle(), box->text(), box->icon(), box->standardButton(box->defaultButton())});
         if (a.waehrend) a.waehrend();
-        box->button(a.knopf)->click();
+        if (a.knopf == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            box->button(a.knopf)->click();
     }
     std::deque<Antwort> offen_;
     QTimer takt_;

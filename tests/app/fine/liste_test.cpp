@@ -1,9 +1,11 @@
 // The fine-sort header texts, the folder list, the large-folder guard, clicks.
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "app/browse/monat_delegate.h"
 #include "app/fine/kopf.h"
 #include "engine/fertig.h"
 #include "engine/marken.h"
@@ -104,6 +106,35 @@ private slots:
         f.links();
         QCOMPARE(f.texte().first(), QStringLiteral("Alles hier"));
         QCOMPARE(f.monate.selectedItems().first()->text(), QStringLiteral("Alles hier"));
+    }
+
+    // The up row has no count: painted by the left list's row painter, it
+    // shows its label and nothing on the right, where the other rows show theirs.
+    void hochZeileOhneZahlGemalt() {
+        test::Fein f({QStringLiteral("Reisen")});
+        f.zeile(QStringLiteral("Reisen/a.jpg"));
+        f.offen = f.unter(QStringLiteral("Reisen"));
+        f.links();
+        app::MonatDelegate maler;
+        const auto gemalt = [&](int zeile, int von, int bis) {
+            QImage bild(400, 30, QImage::Format_RGB32);
+            bild.fill(Qt::black);
+            {
+                QPainter p(&bild);
+                QStyleOptionViewItem o;
+                o.rect = QRect(0, 0, 400, 30);
+                maler.paint(&p, o, f.monate.model()->index(zeile, 0));
+            }
+            for (int y = 0; y < 30; ++y)
+                for (int x = von; x < bis; ++x)
+                    if (bild.pixelColor(x, y) != QColor(Qt::black)) return true;
+            return false;
+        };
+        QCOMPARE(f.texte().first(), QStringLiteral("‹ eine Ebene hoch"));
+        QVERIFY(gemalt(0, 10, 100));    // its label
+        QVERIFY(!gemalt(0, 300, 400));  // no "0" on the right
+        QCOMPARE(f.texte()[1], QStringLiteral("Alles hier"));
+        QVERIFY(gemalt(1, 300, 400));   // "Alles hier" with its 1
     }
 
     // A large folder with sub-folders is not loaded whole until "Alles hier"
@@ -211,7 +242,7 @@ private slots:
         };
         test::Antworten antw;
         antw.eingabe = QStringLiteral("Juli");
-        knopf(QStringLiteral("＋ Neuer Ordner"))->click();
+        knopf(QStringLiteral("+ Neuer Ordner"))->click();
         QVERIFY(QFileInfo(f.unter(QStringLiteral("Urlaub/Juli"))).isDir());
         QCOMPARE(f.neu_gebaut, 1);
         knopf(QStringLiteral("🔎 Doppelte"))->click();

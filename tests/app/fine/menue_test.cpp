@@ -29,12 +29,12 @@ void waehlen(const QList<app::MenueEintrag>& liste, const QString& text) {
 const QStringList ORDNER_EINTRAEGE = {"Öffnen",
                                       "✂ Ausschneiden",
                                       "✓ Als fertig markieren",
-                                      "⧉ Doppelte in diesem Ordner",
+                                      "🔎 Doppelte in diesem Ordner",
                                       "Unterordner anlegen …",
                                       "Umbenennen …",
                                       "Löschen (nur wenn leer)",
                                       "|",
-                                      "Im Explorer öffnen"};
+                                      "Im Dateimanager öffnen"};
 
 }  // namespace
 
@@ -97,7 +97,7 @@ private slots:
         QMenu m1;
         const auto liste =
             app::_links_menue_fuellen(m1, f.a, f.schnitt, true, app::fein_daten(app::ART_ORDNER, urlaub), false);
-        waehlen(liste, QStringLiteral("⧉ Doppelte in diesem Ordner"));
+        waehlen(liste, QStringLiteral("🔎 Doppelte in diesem Ordner"));
         QCOMPARE(f.gezeigt, (QList<std::optional<QString>>{urlaub}));
         QCOMPARE(f.doppelte, 1);
         waehlen(liste, QStringLiteral("✂ Ausschneiden"));

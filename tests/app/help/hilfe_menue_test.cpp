@@ -54,7 +54,7 @@ private slots:
         QMenu* m = app::hilfe_menue_bauen(fenster, con, true, aktionen);
         QCOMPARE(m->parent(), fenster);
         QCOMPARE(eintraege(m),
-                 (QStringList{"Einführung erneut zeigen", "—", "Updates kommen automatisch über den Microsoft Store",
+                 (QStringList{"Einführung erneut zeigen", "—", "Updates kommen automatisch über die Softwareverwaltung (Flatpak)",
                               "—", "Über Zentavio Vazaderevudar 1.0.5"}));
         QVERIFY(!m->actions()[2]->isEnabled());
         m->actions()[0]->trigger();

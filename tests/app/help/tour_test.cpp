@@ -2,6 +2,7 @@
 // steps, keys (also while one of its buttons has the focus), swallowed
 // clicks, the dimming with its hole, and its end.
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,7 +18,8 @@ using namespace zv;
 
 namespace {
 
-// The window: remembers the keys that reach it.
+// The window: remembers the keys that reach it and the shortcuts it ran; it
+// has the main window's Space, Delete and Escape on a child, as on its grid.
 class Fenster : public QWidget {
 public:
     Fenster() {
@@ -34,8 +36,13 @@ public:
         f.setColor(QPalette::Window, QColor(255, 0, 0));
         feld->setPalette(f);
         feld->setGeometry(400, 300, 200, 100);
+        auto* kuerzel = new QAction(this);
+        kuerzel->setShortcuts({Qt::Key_Space, Qt::Key_Delete, Qt::Key_Escape});
+        connect(kuerzel, &QAction::triggered, this, [this] { ++kuerzel_gerufen; });
+        feld->addAction(kuerzel);
     }
     QList<int> tasten;
+    int kuerzel_gerufen = 0;
     QPointer<QPushButton> knopf;
     QPointer<QWidget> feld;
 
@@ -105,6 +112,7 @@ private slots:
         QTest::newRow("Left") << 2 << int(Qt::Key_Left) << 1;
         QTest::newRow("Left on the first step") << 0 << int(Qt::Key_Left) << 0;
         QTest::newRow("other key") << 1 << int(Qt::Key_A) << 1;
+        QTest::newRow("Delete, a shortcut of the window") << 1 << int(Qt::Key_Delete) << 1;
         QTest::newRow("Escape") << 1 << int(Qt::Key_Escape) << -1;
         QTest::newRow("Right on the last step") << 3 << int(Qt::Key_Right) << -1;
         QTest::newRow("Return on the last step") << 3 << int(Qt::Key_Return) << -1;
@@ -132,6 +140,7 @@ private slots:
             QCOMPARE(tour->nr->text(), QStringLiteral("%1 / 4").arg(danach + 1));
         }
         QVERIFY(f.tasten.isEmpty());  // nothing reaches the window
+        QCOMPARE(f.kuerzel_gerufen, 0);
     }
 
     // A focused push button takes Left and Right for moving the focus; the

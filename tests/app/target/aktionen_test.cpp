@@ -224,7 +224,7 @@ private slots:
         const auto l = app::_baum_menue_fuellen(m, a, baum, baum.visualRect(urlaub).center());
         QCOMPARE(texte(l), (QStringList{QStringLiteral("Hier anzeigen (feinsortieren)"), QStringLiteral("Unterordner anlegen …"),
                                         QStringLiteral("Umbenennen …"), QStringLiteral("Löschen (nur wenn leer)"),
-                                        QStringLiteral("-"), QStringLiteral("Im Explorer öffnen")}));
+                                        QStringLiteral("-"), QStringLiteral("Im Dateimanager öffnen")}));
         QCOMPARE(*baum.pfad(), w + QStringLiteral("/Urlaub"));
         for (const auto& e : l)
             QVERIFY(e.aktion->isEnabled());

@@ -476,7 +476,8 @@ private slots:
     }
 
     // "Jetzt holen" with a phone in the folder-tree device layer: the import
-    // reports in the progress row and ends with its summary in the status line.
+    // reports in the progress row and ends with its summary in the status line,
+    // which the reports of the scan and the pass after it keep in front.
     void handyImportImFenster() {
         const QString geraete = heim->pfad(QStringLiteral("geraete"));
         for (int i = 1; i <= 3; ++i)
@@ -512,6 +513,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(meldungen.contains(QStringLiteral("Smartphone: 3 neu geholt")), 5000);
         // The import folder became a source and is scanned.
         QTRY_VERIFY_WITH_TIMEOUT(!w.scanner && index::anzahl(w.con, index::ART_BILD) == 3, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.abdruck, 20000);
+        const QString vorne = QStringLiteral("Smartphone: 3 neu geholt · ");
+        QVERIFY2(meldungen.contains(vorne + QStringLiteral("Scan: 3 neu · 0 geändert · 0 verschwunden")),
+                 qPrintable(meldungen.join(u'\n')));
+        QVERIFY2(w.statusBar()->currentMessage().startsWith(vorne), qPrintable(w.statusBar()->currentMessage()));
+        QVERIFY(w._handy_bericht.isEmpty());
     }
 };
 

@@ -280,6 +280,12 @@ private slots:
             QTRY_VERIFY(w.tour);
             QVERIFY(w.tour->isVisible());
             QCOMPARE(w.tour->titel->text(), w.tour->schritte.first().titel);
+            // Space goes to the tour, not to the window's Space on the grid.
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QTRY_COMPARE(QApplication::focusWidget(), w.tour->b_weiter);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QCOMPARE(w.tour->i, 1);
             w.tour->beenden();
             QVERIFY(!w.tour);
             QCOMPARE(index::einstellung(w.con, QStringLiteral("tour_gesehen")), QJsonValue(true));

@@ -55,6 +55,14 @@ private slots:
                  QStringLiteral("Scan: 1 new · 0 changed · 0 gone · canceled"));
     }
 
+    // The reports after an import keep its summary in front.
+    void handyBerichtVorDenFolgendenMeldungen() {
+        const QString handy = app::handy_zusammenfassung(handy::HandyErgebnis{8, 0, {}, QString(), false, false});
+        QCOMPARE(app::mit_handy_bericht(handy, app::scan_zusammenfassung(index::ScanErgebnis{8, 0, 0, {}, 0, false})),
+                 QStringLiteral("Smartphone: 8 neu geholt · Scan: 8 neu · 0 geändert · 0 verschwunden"));
+        QCOMPARE(app::mit_handy_bericht(QString(), QStringLiteral("Scan: 1 neu")), QStringLiteral("Scan: 1 neu"));
+    }
+
     void kopienMeldungNurNachEinemVollenPassMitKopien() {
         QCOMPARE(app::kopien_meldung(true, 3),
                  std::optional<QString>(QStringLiteral("3 exakte Kopien gefunden – sie sind in der Übersicht markiert")));

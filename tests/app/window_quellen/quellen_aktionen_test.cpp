@@ -2,6 +2,7 @@
 // root and every folder above it, and removing a source.
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include "app/window/quellen_aktionen.h"
@@ -138,6 +139,39 @@ private slots:
         int angenommen = 0;
         for (const test::Box& b : skript.boxen) angenommen += b.titel == QStringLiteral("Weitere Ordner?");
         QCOMPARE(z.quellen_neu, angenommen);
+    }
+
+    // The first dialog starts in the desktop's pictures folder, beside the
+    // first target root; without one in the home folder's "Pictures".
+    void bilderordnerDesDesktops_data() {
+        QTest::addColumn<QByteArray>("eintrag");  // the line of user-dirs.dirs; empty: no such file
+        QTest::addColumn<QString>("ordner");      // below the home folder
+        QTest::newRow("German desktop") << QByteArray("XDG_PICTURES_DIR=\"$HOME/Bilder\"\n") << "Bilder";
+        QTest::newRow("no pictures folder set") << QByteArray() << "Pictures";
+    }
+    void bilderordnerDesDesktops() {
+        QFETCH(QByteArray, eintrag);
+        QFETCH(QString, ordner);
+        const QByteArray config_alt = qgetenv("XDG_CONFIG_HOME");
+        test::Heim h;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(h.home + QStringLiteral("/.config")));
+        if (!eintrag.isEmpty()) {
+            QDir().mkpath(h.home + QStringLiteral("/.config"));
+            QFile f(h.home + QStringLiteral("/.config/user-dirs.dirs"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(eintrag);
+        }
+        test::Skript skript;  // the dialog is cancelled
+        Zaehler z;
+        app::quelle_dazu(nullptr, *h.con, z.aufrufe());
+        const QString bilder = h.home + u'/' + ordner;
+        const QString wurzel = index::ziel_wurzel(*h.con);
+        if (config_alt.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", config_alt);
+        QCOMPARE(skript.starts, QStringList{bilder});
+        QCOMPARE(wurzel, bilder + QStringLiteral("/Bilder sortiert"));
     }
 
     void boxenSagenWasGeschah() {
