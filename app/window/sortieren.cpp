@@ -134,7 +134,9 @@ void Hauptfenster::_wohin_hinweis() {
     b_verschieben->ensurePolished();
     const QString kurz =
         b_verschieben->fontMetrics().elidedText(s.verschieben_text, Qt::ElideMiddle, VERSCHIEBEN_TEXT_BREITE);
-    const QString voll = kurz == s.verschieben_text ? QString() : s.verschieben_text;
+    // The caption doubles a name's "&" so it is no shortcut mark; tooltip and
+    // accessible name show it once.
+    const QString voll = kurz == s.verschieben_text ? QString() : QString(s.verschieben_text).replace(u"&&", u"&");
     b_verschieben->setText(kurz);
     // A name is text, never markup.
     b_verschieben->setToolTip(voll.isEmpty() ? QString() : Qt::convertFromPlainText(voll, Qt::WhiteSpaceNoWrap));

@@ -158,7 +158,9 @@ TEST_F(Marken, ZweitesFensterSortiertWaehrendDesLoeschens) {
     const index::Ergebnis e = index::endgueltig_loeschen(
         con,
         [&](qint64 i, qint64) {
-            if (i == 1) EXPECT_EQ(index::ausfuehren(anderes, {eintrag}, false, {}).ok, 1);
+            if (i == 1) {
+                EXPECT_EQ(index::ausfuehren(anderes, {eintrag}, false, {}).ok, 1);
+            }
         },
         false);
     EXPECT_EQ(e.ok, 1);

@@ -345,7 +345,7 @@ inline constexpr const char* EIGENE[] = {
     "Die Prüfsummen werden noch angehalten – bitte versuche es gleich noch einmal.",
     "Mache rückgängig …",
     "Gerade wird die letzte Aktion rückgängig gemacht – bitte warte, bis das fertig ist.",
-    "Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.",    "Im Dateimanager öffnen",
+    "Im Dateimanager öffnen",
     "Zielordner im Dateimanager öffnen",
     "Markierten Ordner im Dateimanager öffnen – Doppelklick auf einen Ordner zeigt ihn hier zum Feinsortieren",
     "Updates kommen automatisch über die Softwareverwaltung (Flatpak)",

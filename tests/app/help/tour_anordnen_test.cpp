@@ -80,7 +80,7 @@ private slots:
              }},
             {"left", flach, [](int, int, int H) { return QRect(1040, 20, 60, H - 40); },
              [](int bw, int bh, int H) { return QPoint(1024 - bw, (H - 1) / 2 - bh / 2); },
-             [](int bw, int, int H) {
+             [](int, int, int H) {
                  const int cy = (H - 1) / 2;
                  return Pfeil(dreieck(1036, cy, 1024, cy - 9, 1024, cy + 9));
              }},

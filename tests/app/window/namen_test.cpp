@@ -243,7 +243,7 @@ private slots:
         w.doppelt->ordner = thema;
         w.doppelt->kopf();
         w.doppelt->_info();
-        QCOMPARE(gezeigt(w.doppelt->titel), QStringLiteral("⧉ Doppelte in „") + name + QStringLiteral("“"));
+        QCOMPARE(gezeigt(w.doppelt->titel), QStringLiteral("🔎 Doppelte in „") + name + QStringLiteral("“"));
         QVERIFY2(
             gezeigt(w.doppelt->info).endsWith(QStringLiteral("in „") + name + QStringLiteral("“ mit Unterordnern")),
             qPrintable(gezeigt(w.doppelt->info)));
