@@ -302,6 +302,11 @@ public:
     // ---- closing (schliessen.cpp) ----
     void closeEvent(QCloseEvent* e) override;
 
+signals:
+    // The user chose language `code`, already stored; whoever built the window
+    // replaces it by one in that language.
+    void sprache_gewaehlt(const QString& code);
+
 private:
     // construction steps, in their order
     QVBoxLayout* _wurzel_bauen();

@@ -5,10 +5,8 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabBar>
-#include <QTimer>
 
 #include "app/duplicates/doppelt_seite.h"
-#include "app/start/fenster.h"
 #include "app/window/hauptfenster.h"
 #include "engine/abfragen.h"
 #include "engine/einstellungen.h"
@@ -75,8 +73,7 @@ void Hauptfenster::_sprache_wechseln(int) {
         return;
     }
     index::einstellung_setzen(con, QStringLiteral("sprache"), code);
-    // From the event loop: this window is closed and replaced by then.
-    QTimer::singleShot(0, this, [this, code] { fenster_oeffnen(code, this); });
+    emit sprache_gewaehlt(code);
 }
 
 }  // namespace zv::app
