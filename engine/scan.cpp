@@ -13,7 +13,7 @@
 #include "engine/medien_intern.h"
 #include "engine/quell_bereich.h"
 #include "engine/quellen.h"
-#include "engine/scan_stapel.h"
+#include "engine/scan_stapel_intern.h"
 #include "engine/zeit_intern.h"
 #include "engine/ziel_lesen.h"
 #include "languages/sprache.h"

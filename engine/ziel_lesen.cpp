@@ -9,7 +9,7 @@
 #include "engine/medien_intern.h"
 #include "engine/quell_bereich.h"
 #include "engine/quellen.h"
-#include "engine/scan_stapel.h"
+#include "engine/scan_stapel_intern.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
 

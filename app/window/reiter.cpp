@@ -17,10 +17,6 @@ namespace zv::app {
 
 using sprache::t;
 
-namespace {
-constexpr int REITER_DOPPELTE = 2;
-}  // namespace
-
 void Hauptfenster::_reiter_wechsel(int i) {
     const bool doppelte = i == REITER_DOPPELTE;
     filterzeile->setVisible(!doppelte);
@@ -32,15 +28,15 @@ void Hauptfenster::_reiter_wechsel(int i) {
         doppelt->suchen();
         return;
     }
-    art = i == 0 ? index::ART_BILD : index::ART_VIDEO;
+    art = i == REITER_BILDER ? index::ART_BILD : index::ART_VIDEO;
     f_dauer->setVisible(art == index::ART_VIDEO);
     _alles_neu();
 }
 
 void Hauptfenster::_alles_neu() {
     const auto zaehlen = fein ? &index::anzahl_sortiert : &index::anzahl;
-    reiter->setTabText(0, t(QStringLiteral("Bilder  {n}"), {{QStringLiteral("n"), zaehlen(con, index::ART_BILD)}}));
-    reiter->setTabText(1, t(QStringLiteral("Videos  {n}"), {{QStringLiteral("n"), zaehlen(con, index::ART_VIDEO)}}));
+    reiter->setTabText(REITER_BILDER, t(QStringLiteral("Bilder  {n}"), {{QStringLiteral("n"), zaehlen(con, index::ART_BILD)}}));
+    reiter->setTabText(REITER_VIDEOS, t(QStringLiteral("Videos  {n}"), {{QStringLiteral("n"), zaehlen(con, index::ART_VIDEO)}}));
 
     const QJsonValue zuletzt = index::einstellung(con, QStringLiteral("zuletzt_gescannt"));
     const auto zeit = zuletzt.isString() ? sprache::zeitpunkt(zuletzt.toString()) : std::nullopt;
@@ -60,8 +56,8 @@ void Hauptfenster::_alles_neu() {
 }
 
 bool Hauptfenster::_jobs_laufen() const {
-    return !scanner.isNull() || !abdruck.isNull() || !handy.isNull() || !ausf.isNull() ||
-           (doppelt && !doppelt->pruefer.isNull());
+    const JobLage l = _lage();
+    return l.scanner || l.abdruck || l.handy || l.pruefer || !ausf.isNull();
 }
 
 void Hauptfenster::_sprache_wechseln(int) {
