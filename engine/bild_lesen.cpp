@@ -23,7 +23,7 @@
 #include "engine/bildgrenze.h"
 #include "engine/exif.h"
 #include "engine/fehler.h"
-#include "engine/graubild.h"
+#include "engine/graubild_intern.h"
 #include "platform/dateien.h"
 #include "platform/dateiinfo.h"
 #include "platform/pfad.h"

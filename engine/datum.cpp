@@ -14,7 +14,7 @@
 
 #include "engine/datensaetze.h"
 #include "engine/exif.h"
-#include "engine/heif_kopf.h"
+#include "engine/heif_kopf_intern.h"
 #include "engine/bild_kopf_intern.h"
 #include "engine/konstanten_intern.h"
 #include "engine/video_intern.h"

@@ -1,4 +1,5 @@
 #include "engine/fehler_intern.h"
+#include "engine/os_fehler.h"
 
 #include <cerrno>
 
@@ -6,6 +7,8 @@
 #include "platform/pfad.h"
 
 namespace zv::index {
+
+void os_fehler(int nummer, const QString& pfad) { _os_fehler(nummer, pfad); }
 
 void _os_fehler(int nummer, const QString& pfad) {
     const QString text = platform::fehlertext(nummer) + QStringLiteral(": ") + pfad::nativ(pfad);

@@ -1,4 +1,4 @@
-#include "engine/graubild.h"
+#include "engine/graubild_intern.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "engine/heif_kopf.h"
+#include "engine/heif_kopf_intern.h"
 
 #include <QFile>
 

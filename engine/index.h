@@ -21,6 +21,7 @@
 #include "engine/marken.h"
 #include "engine/monatsordner.h"
 #include "engine/ordner.h"
+#include "engine/os_fehler.h"
 #include "engine/plan.h"
 #include "engine/pruefsummen.h"
 #include "engine/ordner_zahlen.h"

@@ -50,6 +50,8 @@ QString _freier_name(const QString& ordner, const QString& name, const QSet<QStr
     }
 }
 
+QString freier_name(const QString& ordner, const QString& name) { return _freier_name(ordner, name, {}); }
+
 QString _freier_name(const QString& ordner, const QString& name, const QSet<QString>& belegt) {
     _Ordnerliste liste;
     return _freier_name(ordner, name, belegt, liste);

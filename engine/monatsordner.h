@@ -16,4 +16,9 @@ bool ist_monatsordner(const QString& pfad);
 // folder, always in the target root, elsewhere as the caller chose.
 bool monate_noetig(Verbindung& con, const QString& zielordner, bool monatsordner);
 
+// The first of `name`, stem_1.ext, stem_2.ext … that is no entry of `ordner`
+// on disk (file or folder, in any letter case), shortened to the file
+// system's name limit; the base name.
+QString freier_name(const QString& ordner, const QString& name);
+
 }  // namespace zv::index

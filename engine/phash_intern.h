@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "engine/graubild.h"
+#include "engine/graubild_intern.h"
 
 namespace zv::index {
 

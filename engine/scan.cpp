@@ -14,7 +14,7 @@
 #include "engine/quell_bereich.h"
 #include "engine/quellen.h"
 #include "engine/quellen_intern.h"
-#include "engine/scan_stapel.h"
+#include "engine/scan_stapel_intern.h"
 #include "engine/zeit_intern.h"
 #include "engine/ziel_lesen.h"
 #include "languages/sprache.h"

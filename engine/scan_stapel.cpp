@@ -1,4 +1,4 @@
-#include "engine/scan_stapel.h"
+#include "engine/scan_stapel_intern.h"
 
 #include <algorithm>
 #include <exception>

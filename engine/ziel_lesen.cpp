@@ -10,7 +10,7 @@
 #include "engine/quell_bereich.h"
 #include "engine/quellen.h"
 #include "engine/quellen_intern.h"
-#include "engine/scan_stapel.h"
+#include "engine/scan_stapel_intern.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
 

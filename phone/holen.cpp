@@ -1,9 +1,8 @@
 #include "phone/holen.h"
 
-#include "engine/fehler_intern.h"
+#include "engine/os_fehler.h"
 #include "engine/katalog.h"
 #include "engine/monatsordner.h"
-#include "engine/monatsordner_intern.h"
 #include "languages/sprache.h"
 #include "phone/finden_intern.h"
 #include "phone/geraete.h"
@@ -103,14 +102,14 @@ HandyErgebnis holen(const QString& kennung, const index::Fortschritt& fortschrit
             erg.fehler << d.name;
             continue;
         }
-        if (const int e = platform::ordner_anlegen(ordner_hier)) index::_os_fehler(e, ordner_hier);
+        if (const int e = platform::ordner_anlegen(ordner_hier)) index::os_fehler(e, ordner_hier);
         const auto da = platform::datei_info(ziel);
         if (da && da->ist_datei && d.size != 0 && da->size == d.size) {
             handy_merken(con, kennung, _import_pfad(d), d.size);
             continue;
         }
         // Whatever lies there stays: the new file takes a free name beside it.
-        if (platform::vorhanden(ziel)) ziel = pfad::verbinden(ordner_hier, index::_freier_name(ordner_hier, name_hier, {}));
+        if (platform::vorhanden(ziel)) ziel = pfad::verbinden(ordner_hier, index::freier_name(ordner_hier, name_hier));
         const auto kopie = schicht.kopieren(*d.eintrag, ziel);
         if (!_warten(*kopie, ziel, d.size, abbruch)) {
             if (gesetzt(abbruch)) continue;

@@ -84,24 +84,17 @@ void _Arbeiter::run() {
 ThumbCache::ThumbCache(Erzeuger e)
     : kern_(std::make_shared<_Kern>(std::move(e))),
       erzeuger(kern_->erzeuger),
-      bote(std::make_unique<_Bote>()),
-      wartend(kern_->wartend),
-      arbeiter(kern_->arbeiter),
-      lock(kern_->lock),
-      pool(*kern_->pool) {
+      bote(std::make_unique<_Bote>()) {
     QObject::connect(
         bote.get(), &_Bote::fertig, bote.get(), [this](const QString& pfad, const QImage& bild) { _angekommen(pfad, bild); },
         Qt::QueuedConnection);
-    pool.setMaxThreadCount(4);
+    kern_->pool->setMaxThreadCount(4);
     std::lock_guard<std::mutex> g(kern_->briefkasten_lock);
     kern_->briefkasten = bote.get();
 }
 
 ThumbCache::~ThumbCache() {
-    {
-        std::lock_guard<std::mutex> g(lock);
-        wartend.clear();
-    }
+    anhalten();
     {
         std::lock_guard<std::mutex> g(kern_->briefkasten_lock);
         kern_->briefkasten = nullptr;
@@ -117,7 +110,8 @@ std::optional<QPixmap> ThumbCache::holen(const index::Datei& f) {
 }
 
 void ThumbCache::anfragen(const index::Datei& f) {
-    std::lock_guard<std::mutex> g(lock);
+    std::lock_guard<std::mutex> g(kern_->lock);
+    auto& wartend = kern_->wartend;
     if (!in_arbeit.contains(f.path)) {
         in_arbeit.insert(f.path, f);
         wartend.push_back(f);
@@ -127,13 +121,25 @@ void ThumbCache::anfragen(const index::Datei& f) {
             wartend.pop_front();
         }
     }
-    if (arbeiter < pool.maxThreadCount()) {
-        ++arbeiter;
-        pool.start(new _Arbeiter(kern_));
+    if (kern_->arbeiter < kern_->pool->maxThreadCount()) {
+        ++kern_->arbeiter;
+        kern_->pool->start(new _Arbeiter(kern_));
     }
 }
 
 std::optional<index::Datei> ThumbCache::_naechster() { return kern_->naechster(); }
+
+void ThumbCache::anhalten() {
+    std::lock_guard<std::mutex> g(kern_->lock);
+    kern_->wartend.clear();
+}
+
+bool ThumbCache::warten(int ms) { return kern_->pool->waitForDone(ms); }
+
+ThumbCache::_Lage ThumbCache::_lage() const {
+    std::lock_guard<std::mutex> g(kern_->lock);
+    return {kern_->wartend, kern_->arbeiter, kern_->pool};
+}
 
 void ThumbCache::_angekommen(const QString& pfad, const QImage& bild) {
     const auto it = in_arbeit.find(pfad);
@@ -161,8 +167,8 @@ void ThumbCache::veralten(const QSet<QString>& pfade) {
     // is made after the change anyway.
     QSet<QString> warten;
     {
-        std::lock_guard<std::mutex> g(lock);
-        for (const index::Datei& f : wartend) warten.insert(f.path);
+        std::lock_guard<std::mutex> g(kern_->lock);
+        for (const index::Datei& f : kern_->wartend) warten.insert(f.path);
     }
     for (const QString& p : pfade)
         if (in_arbeit.contains(p) && !warten.contains(p)) veraltet_.insert(p);

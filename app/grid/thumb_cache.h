@@ -85,6 +85,20 @@ public:
     // The same for every file (undoing a rotation).
     void leeren();
 
+    // The window's close: drops every waiting request, so the workers stop
+    // after the pictures they are making now.
+    void anhalten();
+    // Waits at most `ms` for the workers to stop; true when none runs any more.
+    bool warten(int ms);
+
+    // What the workers share, as a copy taken under their lock; for tests.
+    struct _Lage {
+        std::deque<index::Datei> wartend;
+        int arbeiter = 0;
+        QThreadPool* pool = nullptr;
+    };
+    _Lage _lage() const;
+
 private:
     std::shared_ptr<_Kern> kern_;
 
@@ -93,15 +107,8 @@ public:
     std::unique_ptr<_Bote> bote;
     // GUI thread only. The rotation drops entries through entfernen/leeren.
     PixmapSpeicher speicher;
-    // wartend, arbeiter, lock and pool are the ones the workers share; the
-    // first two only under lock. The window's close clears wartend under lock
-    // and then waits for pool.
-    std::deque<index::Datei>& wartend;
     // Requests waiting or being made, with their records. GUI thread only.
     QHash<QString, index::Datei> in_arbeit;
-    int& arbeiter;
-    std::mutex& lock;
-    QThreadPool& pool;
     std::vector<Hoerer> hoerer;
 
 private:

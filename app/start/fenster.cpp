@@ -46,6 +46,9 @@ void fenster_oeffnen(const QString& code, Hauptfenster* altes) {
     sprache::setzen(code);
     qt_katalog_setzen(code);
     auto* neu = new Hauptfenster;
+    // Queued: the old window is closed and replaced from the event loop, not inside its own slot.
+    QObject::connect(neu, &Hauptfenster::sprache_gewaehlt, neu,
+                     [neu](const QString& neuer_code) { fenster_oeffnen(neuer_code, neu); }, Qt::QueuedConnection);
     // The old window's place, kept on its screen (which may have become smaller meanwhile).
     if (altes) {
         const QRect g = altes->geometry();

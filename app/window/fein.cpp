@@ -19,10 +19,6 @@
 
 namespace zv::app {
 
-namespace {
-constexpr int REITER_DOPPELTE = 2;
-}  // namespace
-
 QWidget* Hauptfenster::_fein_kopf() {
     // The panel's buttons read `fa` when clicked; it is filled once every widget exists.
     const FeinKopf k = app::_fein_kopf(fa);
@@ -53,7 +49,7 @@ void Hauptfenster::_fein_anschluss_fuellen() {
 }
 
 void Hauptfenster::_fein_starten(const std::optional<QString>& pfad) {
-    if (reiter->currentIndex() == REITER_DOPPELTE) reiter->setCurrentIndex(0);
+    if (reiter->currentIndex() == REITER_DOPPELTE) reiter->setCurrentIndex(REITER_BILDER);
     fein = true;
     _ordner_zeigen(fein_start_ordner(con, pfad));
 }
@@ -86,7 +82,7 @@ void Hauptfenster::_ordner_zeigen(const std::optional<QString>& pfad) {
         monate->clearSelection();
     }
     if (reiter->currentIndex() == REITER_DOPPELTE)
-        reiter->setCurrentIndex(0);  // its handler refreshes everything
+        reiter->setCurrentIndex(REITER_BILDER);  // its handler refreshes everything
     else
         _alles_neu();
 }

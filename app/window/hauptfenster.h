@@ -68,9 +68,8 @@ class UpdatePruefung;
 class ZielBaum;
 struct ZielAnschluss;
 
-// How long a report stays in the status bar, and after a folder was pasted.
+// How long a report stays in the status bar.
 inline constexpr int MELDUNG_MS = 15000;
-inline constexpr int MELDUNG_EINGEFUEGT_MS = 8000;
 // The warning after a batch lists at most this many of its error lines.
 inline constexpr int HOECHSTENS_FEHLERZEILEN = 25;
 // The window's first size, where the screen has room for it.
@@ -80,6 +79,9 @@ inline constexpr QSize FENSTER_GROESSE{1280, 820};
 inline constexpr int FENSTER_MINDESTBREITE = 960;
 // The widest text of the move button; a longer folder name is shortened.
 inline constexpr int VERSCHIEBEN_TEXT_BREITE = 260;
+
+// The tabs, in the order the header adds them.
+enum Reiter { REITER_BILDER, REITER_VIDEOS, REITER_DOPPELTE };
 
 class Hauptfenster : public QMainWindow {
     Q_OBJECT
@@ -313,6 +315,11 @@ public:
 
     // ---- closing (schliessen.cpp) ----
     void closeEvent(QCloseEvent* e) override;
+
+signals:
+    // The user chose language `code`, already stored; whoever built the window
+    // replaces it by one in that language.
+    void sprache_gewaehlt(const QString& code);
 
 private:
     // construction steps, in their order

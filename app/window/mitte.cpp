@@ -81,7 +81,7 @@ void Hauptfenster::_mitte_bauen(QVBoxLayout* lay) {
     f.nach_aktion = [this](const QString& text, const QStringList& fehler) { _nach_aktion(text, fehler); };
     f.darf_aendern = [this] { return _aendern_erlaubt(); };
     f.fein_starten = [this](const QString& pfad) { _fein_starten(pfad); };
-    f.bilder_zeigen = [this] { reiter->setCurrentIndex(0); };
+    f.bilder_zeigen = [this] { reiter->setCurrentIndex(REITER_BILDER); };
     doppelt = new DoppeltSeite(std::move(f), this);
     lay->addWidget(doppelt, 1);
 }

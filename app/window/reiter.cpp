@@ -5,10 +5,8 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabBar>
-#include <QTimer>
 
 #include "app/duplicates/doppelt_seite.h"
-#include "app/start/fenster.h"
 #include "app/window/hauptfenster.h"
 #include "engine/abfragen.h"
 #include "engine/einstellungen.h"
@@ -18,10 +16,6 @@
 namespace zv::app {
 
 using sprache::t;
-
-namespace {
-constexpr int REITER_DOPPELTE = 2;
-}  // namespace
 
 void Hauptfenster::_reiter_wechsel(int i) {
     const bool doppelte = i == REITER_DOPPELTE;
@@ -34,15 +28,15 @@ void Hauptfenster::_reiter_wechsel(int i) {
         doppelt->suchen();
         return;
     }
-    art = i == 0 ? index::ART_BILD : index::ART_VIDEO;
+    art = i == REITER_BILDER ? index::ART_BILD : index::ART_VIDEO;
     f_dauer->setVisible(art == index::ART_VIDEO);
     _alles_neu();
 }
 
 void Hauptfenster::_alles_neu() {
     const auto zaehlen = fein ? &index::anzahl_sortiert : &index::anzahl;
-    reiter->setTabText(0, t(QStringLiteral("Bilder  {n}"), {{QStringLiteral("n"), zaehlen(con, index::ART_BILD)}}));
-    reiter->setTabText(1, t(QStringLiteral("Videos  {n}"), {{QStringLiteral("n"), zaehlen(con, index::ART_VIDEO)}}));
+    reiter->setTabText(REITER_BILDER, t(QStringLiteral("Bilder  {n}"), {{QStringLiteral("n"), zaehlen(con, index::ART_BILD)}}));
+    reiter->setTabText(REITER_VIDEOS, t(QStringLiteral("Videos  {n}"), {{QStringLiteral("n"), zaehlen(con, index::ART_VIDEO)}}));
 
     const QJsonValue zuletzt = index::einstellung(con, QStringLiteral("zuletzt_gescannt"));
     const auto zeit = zuletzt.isString() ? sprache::zeitpunkt(zuletzt.toString()) : std::nullopt;
@@ -62,8 +56,8 @@ void Hauptfenster::_alles_neu() {
 }
 
 bool Hauptfenster::_jobs_laufen() const {
-    return !scanner.isNull() || !abdruck.isNull() || !handy.isNull() || !ausf.isNull() ||
-           (doppelt && !doppelt->pruefer.isNull());
+    const JobLage l = _lage();
+    return l.scanner || l.abdruck || l.handy || l.pruefer || !ausf.isNull();
 }
 
 void Hauptfenster::_sprache_wechseln(int) {
@@ -75,8 +69,7 @@ void Hauptfenster::_sprache_wechseln(int) {
         return;
     }
     index::einstellung_setzen(con, QStringLiteral("sprache"), code);
-    // From the event loop: this window is closed and replaced by then.
-    QTimer::singleShot(0, this, [this, code] { fenster_oeffnen(code, this); });
+    emit sprache_gewaehlt(code);
 }
 
 }  // namespace zv::app

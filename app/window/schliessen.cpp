@@ -2,9 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QProgressDialog>
-
-#include <mutex>
 
 #include "app/duplicates/doppelt_seite.h"
 #include "app/grid/thumb_cache.h"
@@ -18,10 +17,7 @@ namespace zv::app {
 namespace {
 
 std::function<void()> leeren(ThumbCache* c) {
-    return [c] {
-        const std::lock_guard<std::mutex> halt(c->lock);
-        c->wartend.clear();
-    };
+    return [c] { c->anhalten(); };
 }
 
 }  // namespace
@@ -38,7 +34,12 @@ void Hauptfenster::closeEvent(QCloseEvent* e) {
                              job_von(doppelt->pruefer),
                              {job_von(scanner), job_von(abdruck), job_von(handy)},
                              {leeren(cache.get()), leeren(streifen_cache.get())},
-                             [this](int ms) { return cache->pool.waitForDone(ms); }};
+                             [this](int ms) {
+                                 // Both pools within the one time.
+                                 const QDeadlineTimer frist(ms);
+                                 const bool bilder = cache->warten(ms);
+                                 return streifen_cache->warten(int(frist.remainingTime())) && bilder;
+                             }};
     if (!schliessen(s)) {
         e->ignore();
         return;

@@ -1,8 +1,8 @@
 #pragma once
 // What closing the window does with the work still running: postponed while
 // a sort run moves files; otherwise every cancellable job is told to stop and
-// waited for a bounded time, the picture queues are dropped, and the thumbnail
-// pool gets a short time to finish.
+// waited for a bounded time, the picture queues are dropped, and the picture
+// pools get a short time to finish.
 
 #include <QPointer>
 #include <QThread>
@@ -36,7 +36,7 @@ struct SchliessSchritte {
     LaufenderJob seiten_pass;             // the duplicate page's pass; skipped when it is one of `jobs`
     std::vector<LaufenderJob> jobs;       // scan, window pass, phone import, in this order
     std::vector<std::function<void()>> warteschlangen_leeren;  // thumbnails and film strips
-    std::function<bool(int ms)> pool_warten;                   // the thumbnail pool
+    std::function<bool(int ms)> pool_warten;                   // both pools, within the one time
 };
 
 // False when the close is postponed (the event is to be ignored); true when

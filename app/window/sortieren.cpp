@@ -121,7 +121,7 @@ void Hauptfenster::_endgueltig() { app::_endgueltig(_sortier_anschluss()); }
 void Hauptfenster::_korb_zeigen() {
     const std::optional<QString> k = app::_korb_art(con, art);
     if (!k) return;
-    if (*k != art) reiter->setCurrentIndex(*k == index::ART_BILD ? 0 : 1);
+    if (*k != art) reiter->setCurrentIndex(*k == index::ART_BILD ? REITER_BILDER : REITER_VIDEOS);
     app::_korb_waehlen(*monate);
 }
 

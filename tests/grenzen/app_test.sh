@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The window reaches the engine through its public headers only: no SQL and
 # no `_`-named engine internals anywhere below app/, and engine/index.h names
-# public headers only.
+# public headers only. The phone import keeps its own ledger's SQL, but it
+# too reaches the engine through the public headers.
 set -euo pipefail
 wurzel=$1
 app=$wurzel/app
 fehler=0
 melden() { echo "$1"; fehler=1; }
 
-mapfile -t quellen < <(find "$app" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) | sort)
+mapfile -t quellen < <(find "$app" "$wurzel/phone" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) | sort)
 
 # SQL words as statements spell them, and the catalogue's own handles.
 sql='\b(SELECT|INSERT\s+(OR\s+\w+\s+)?INTO|UPDATE\s+\w+\s+SET|DELETE\s+FROM|CREATE\s+(TABLE|INDEX|TRIGGER|VIEW)|DROP\s+(TABLE|INDEX|TRIGGER|VIEW)|ALTER\s+TABLE|PRAGMA|BEGIN\s+(IMMEDIATE|TRANSACTION)|COMMIT|ROLLBACK)\b'
@@ -19,8 +20,10 @@ interne_namen=$(IFS='|'; echo "${intern[*]}")
 
 for f in "${quellen[@]}"; do
   rel=${f#"$wurzel"/}
-  grep -nP "$sql" "$f" | sed "s|^|$rel: SQL: |" | grep . && fehler=1
-  grep -nP "$griff" "$f" | sed "s|^|$rel: catalogue handle: |" | grep . && fehler=1
+  if [[ $rel == app/* ]]; then
+    grep -nP "$sql" "$f" | sed "s|^|$rel: SQL: |" | grep . && fehler=1
+    grep -nP "$griff" "$f" | sed "s|^|$rel: catalogue handle: |" | grep . && fehler=1
+  fi
   grep -nP '#\s*include\s*[<"]engine/\w+_intern\.h[>"]' "$f" | sed "s|^|$rel: internal header: |" | grep . && fehler=1
   grep -nP '\bindex::_\w+' "$f" | sed "s|^|$rel: engine internal: |" | grep . && fehler=1
   # Unqualified as well; a member of the window's own (a.b, a->b, Klasse::b) may share a name.
@@ -39,5 +42,5 @@ while read -r kopf; do
 done < <(grep -oP '(?<=#include ")engine/\w+\.h' "$index_h")
 
 [ "${#quellen[@]}" -gt 0 ] || melden "no sources found below $app"
-[ "$fehler" = 0 ] && echo "ok: ${#quellen[@]} files below app/"
+[ "$fehler" = 0 ] && echo "ok: ${#quellen[@]} files below app/ and phone/"
 exit "$fehler"

@@ -82,10 +82,7 @@ private:
     int laufend_ = 0, meiste_ = 0, version_ = 0;
 };
 
-int arbeiter(ThumbCache& c) {
-    std::lock_guard<std::mutex> g(c.lock);
-    return c.arbeiter;
-}
+int arbeiter(ThumbCache& c) { return c._lage().arbeiter; }
 
 }  // namespace
 
@@ -102,8 +99,8 @@ private slots:
         QCOMPARE(arbeiter(cache), 4);  // a miss with four counted starts none
         // Asked again while waiting: nothing queued twice, the place kept.
         QVERIFY(!cache.holen(datei(QStringLiteral("/a"))));
-        QCOMPARE(int(cache.wartend.size()), 3);
-        QCOMPARE(cache.wartend.front().path, QStringLiteral("/a"));
+        QCOMPARE(int(cache._lage().wartend.size()), 3);
+        QCOMPARE(cache._lage().wartend.front().path, QStringLiteral("/a"));
         for (int n = 5; n <= 7; ++n) {
             tor.durchlassen(1);
             QTRY_COMPARE(int(tor.aufrufe().size()), n);
@@ -122,13 +119,13 @@ private slots:
         for (int i = 0; i < 4; ++i) cache.holen(datei(QStringLiteral("/w%1").arg(i)));
         QTRY_COMPARE(tor.laufend(), 4);
         for (int i = 0; i <= ThumbCache::MAX_WARTEND; ++i) cache.holen(datei(QStringLiteral("/p%1").arg(i)));
-        QCOMPARE(int(cache.wartend.size()), ThumbCache::MAX_WARTEND);
-        QCOMPARE(cache.wartend.front().path, QStringLiteral("/p1"));
+        QCOMPARE(int(cache._lage().wartend.size()), ThumbCache::MAX_WARTEND);
+        QCOMPARE(cache._lage().wartend.front().path, QStringLiteral("/p1"));
         QVERIFY(!cache.in_arbeit.contains(QStringLiteral("/p0")));
         // The dropped one can be asked for again; it then drops the next oldest.
         cache.holen(datei(QStringLiteral("/p0")));
-        QCOMPARE(cache.wartend.back().path, QStringLiteral("/p0"));
-        QCOMPARE(cache.wartend.front().path, QStringLiteral("/p2"));
+        QCOMPARE(cache._lage().wartend.back().path, QStringLiteral("/p0"));
+        QCOMPARE(cache._lage().wartend.front().path, QStringLiteral("/p2"));
         QCOMPARE(cache.in_arbeit.size(), 4 + ThumbCache::MAX_WARTEND);
         tor.oeffnen();
         QTRY_COMPARE(int(tor.aufrufe().size()), 4 + ThumbCache::MAX_WARTEND);
@@ -239,11 +236,11 @@ private slots:
         cache->hoerer.emplace_back([&](const QString&) { ++gehoert; });
         for (int i = 0; i < 300; ++i) cache->holen(datei(QStringLiteral("/f%1").arg(i)));
         QTRY_COMPARE(tor.laufend(), 4);
-        QCOMPARE(int(cache->wartend.size()), 296);
+        QCOMPARE(int(cache->_lage().wartend.size()), 296);
         // Results already made and on their way to the GUI thread go with the cache.
         cache->_angekommen(QStringLiteral("/schon"), farbig(0));
         QCOMPARE(gehoert, 1);
-        const QPointer<QThreadPool> pool(&cache->pool);
+        const QPointer<QThreadPool> pool(cache->_lage().pool);
 
         cache.reset();
         QCOMPARE(tor.laufend(), 4);  // returned while all four were still making theirs
@@ -266,12 +263,10 @@ private slots:
         for (int i = 0; i < 10; ++i) cache->holen(datei(QStringLiteral("/f%1").arg(i)));
         QTRY_COMPARE(tor.laufend(), 4);
         // The window's close: the queue dropped, then the pool waited for.
-        {
-            std::lock_guard<std::mutex> g(cache->lock);
-            cache->wartend.clear();
-        }
+        cache->anhalten();
+        QVERIFY(!cache->warten(10));  // bounded: the four still wait at the gate
         tor.oeffnen();
-        QVERIFY(cache->pool.waitForDone(3000));
+        QVERIFY(cache->warten(3000));
         QCOMPARE(tor.aufrufe().size(), 4);
         QCOMPARE(arbeiter(*cache), 0);
         cache.reset();

@@ -52,7 +52,7 @@ private slots:
             return true;
         };
         QVERIFY(app::schliessen(s));
-        // The film-strip queue goes too; only the thumbnail pool is waited for.
+        // The film-strip queue goes too; both pools are waited for within one time.
         QCOMPARE(log, (QStringList{"thumbs", "strips", "pool 3000"}));
     }
 
