@@ -136,7 +136,7 @@ void Hauptfenster::_wohin_hinweis() {
         b_verschieben->fontMetrics().elidedText(s.verschieben_text, Qt::ElideMiddle, VERSCHIEBEN_TEXT_BREITE);
     // The caption doubles a name's "&" so it is no shortcut mark; tooltip and
     // accessible name show it once.
-    const QString voll = kurz == s.verschieben_text ? QString() : QString(s.verschieben_text).replace(u"&&", u"&");
+    const QString voll = kurz == s.verschieben_text ? QString() : QString(s.verschieben_text).replace(QStringLiteral("&&"), QStringLiteral("&"));
     b_verschieben->setText(kurz);
     // A name is text, never markup.
     b_verschieben->setToolTip(voll.isEmpty() ? QString() : Qt::convertFromPlainText(voll, Qt::WhiteSpaceNoWrap));
