@@ -1,5 +1,6 @@
 // zv-bench raster-tausch: the grid's model replaced the way the window does
-// it, alternating between every image (the all entry) and the fullest month,
+// it, alternating between every image (the all entry; with --ordner, all of
+// that folder as the folder view's "everything here") and the fullest month,
 // with resident memory along the way. After each swap the first screen of
 // tiles is painted and its thumbnails arrive, as in the window.
 
@@ -36,14 +37,24 @@ void erster_bildschirm(app::DateiModel& m) {
 
 int raster_tausch_befehl(const QStringList& args, QJsonObject& aus) {
     bool ok = true;
-    const int runden = args.isEmpty() ? 3 : args.size() == 2 && args[0] == u"--mal" ? args[1].toInt(&ok) : 0;
+    int runden = 3;
+    index::Filter filter;
+    for (qsizetype i = 0; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) return 2;
+        if (args[i] == u"--mal")
+            runden = args[i + 1].toInt(&ok);
+        else if (args[i] == u"--ordner")
+            filter.ordner = args[i + 1];
+        else
+            return 2;
+    }
     if (!ok || runden < 1) return 2;
     index::Verbindung con = index::connect();
     const QString art = index::ART_BILD;
     QString monat;
     qint64 meiste = -1;
     static const QRegularExpression MONAT(QStringLiteral("^\\d{4}-\\d{2}$"));
-    for (const auto& [m, n] : index::monate(con, art))
+    for (const auto& [m, n] : index::monate(con, art, filter))
         if (MONAT.match(m).hasMatch() && n > meiste) {
             monat = m;
             meiste = n;
@@ -56,7 +67,7 @@ int raster_tausch_befehl(const QStringList& args, QJsonObject& aus) {
     for (int r = 0; r < runden; ++r) {
         QElapsedTimer uhr;
         uhr.start();
-        QList<index::Datei> alle = index::dateien(con, art);
+        QList<index::Datei> alle = index::dateien(con, art, std::nullopt, filter);
         abfrage_alle = std::min(abfrage_alle, uhr.nsecsElapsed() / 1e9);
         zeilen_alle = alle.size();
         uhr.restart();
@@ -66,7 +77,7 @@ int raster_tausch_befehl(const QStringList& args, QJsonObject& aus) {
         if (r == 0) aus[QStringLiteral("rss_alle_mib")] = rss_mib();
 
         uhr.restart();
-        QList<index::Datei> im_monat = index::dateien(con, art, QStringList{monat});
+        QList<index::Datei> im_monat = index::dateien(con, art, QStringList{monat}, filter);
         abfrage_monat = std::min(abfrage_monat, uhr.nsecsElapsed() / 1e9);
         zeilen_monat = im_monat.size();
         uhr.restart();
@@ -89,6 +100,6 @@ int raster_tausch_befehl(const QStringList& args, QJsonObject& aus) {
 
 }  // namespace
 
-ZV_BEFEHL(QStringLiteral("raster-tausch"), QStringLiteral("[--mal R]"), raster_tausch_befehl);
+ZV_BEFEHL(QStringLiteral("raster-tausch"), QStringLiteral("[--mal R] [--ordner P]"), raster_tausch_befehl);
 
 }  // namespace zv::bench
