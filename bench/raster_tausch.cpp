@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -62,7 +63,7 @@ int raster_tausch_befehl(const QStringList& args, QJsonObject& aus) {
     aus[QStringLiteral("rss_start_mib")] = rss_mib();
 
     app::DateiModel model;
-    double abfrage_alle = 1e9, abfrage_monat = 1e9, setzen_alle = 0, setzen_monat = 0;
+    double abfrage_alle = 1e9, abfrage_monat = 1e9, setzen_alle = 0, setzen_monat = 0, freigabe_monat = 0;
     qint64 zeilen_alle = 0, zeilen_monat = 0;
     for (int r = 0; r < runden; ++r) {
         QElapsedTimer uhr;
@@ -74,6 +75,7 @@ int raster_tausch_befehl(const QStringList& args, QJsonObject& aus) {
         model.setzen(std::move(alle));
         setzen_alle = std::max(setzen_alle, uhr.nsecsElapsed() / 1e9);
         erster_bildschirm(model);
+        QThreadPool::globalInstance()->waitForDone();
         if (r == 0) aus[QStringLiteral("rss_alle_mib")] = rss_mib();
 
         uhr.restart();
@@ -84,6 +86,9 @@ int raster_tausch_befehl(const QStringList& args, QJsonObject& aus) {
         model.setzen(std::move(im_monat));
         setzen_monat = std::max(setzen_monat, uhr.nsecsElapsed() / 1e9);
         erster_bildschirm(model);
+        // The old rows may be freed by a pool thread; wait until they are.
+        QThreadPool::globalInstance()->waitForDone();
+        freigabe_monat = std::max(freigabe_monat, uhr.nsecsElapsed() / 1e9);
     }
     aus[QStringLiteral("rss_monat_mib")] = rss_mib();
     aus[QStringLiteral("monat")] = monat;
@@ -95,6 +100,8 @@ int raster_tausch_befehl(const QStringList& args, QJsonObject& aus) {
     // The slowest of the rounds: what a click waits for at worst.
     aus[QStringLiteral("setzen_alle_sekunden")] = setzen_alle;
     aus[QStringLiteral("tausch_monat_sekunden")] = setzen_monat;
+    // Until the old rows are freed and their memory given back.
+    aus[QStringLiteral("freigabe_monat_sekunden")] = freigabe_monat;
     return 0;
 }
 
