@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QSysInfo>
 
+#include <malloc.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -25,6 +26,12 @@ QString umgebung(const char* name) {
 QString programm_ordner() {
     const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     return pfad::eltern(exe);
+}
+
+void speicher_zurueckgeben() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 QString home_ordner() {

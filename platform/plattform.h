@@ -26,6 +26,11 @@ QString exe_endung();
 // ("Debian GNU/Linux 12 (bookworm), linux 6.1.0-18-amd64").
 QString system_name();
 
+// Hands heap memory freed by the program back to the system. glibc keeps it
+// for later allocations otherwise, so dropping a large list would leave the
+// program's resident size where it was.
+void speicher_zurueckgeben();
+
 // Tells the user about a failure when no window can be shown: here the title
 // and the message go to standard error. Errors of that write are ignored.
 void meldung_ohne_fenster(const QString& titel, const QString& text);

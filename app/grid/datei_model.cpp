@@ -1,20 +1,37 @@
 #include "app/grid/datei_model.h"
 
 #include <QMimeData>
+#include <QThreadPool>
 
 #include "app/shell/klartext.h"
 #include "app/shell/konstanten.h"
 #include "platform/pfad.h"
+#include "platform/plattform.h"
 
 namespace zv::app {
 
+namespace {
+// From about this many rows dropping them is felt: a cache miss for each of
+// their strings, and freed memory the allocator would keep.
+constexpr qsizetype GROSS = 20000;
+
+// A large set is dropped by a pool thread, which then gives the memory back,
+// so a click on the window's thread only swaps lists.
+void freigeben(QList<index::Datei>&& alt) {
+    if (alt.size() < GROSS) return;
+    QThreadPool::globalInstance()->start([alt = std::move(alt)]() mutable {
+        alt = {};
+        platform::speicher_zurueckgeben();
+    });
+}
+}  // namespace
+
 void DateiModel::setzen(QList<index::Datei> neu) {
     beginResetModel();
-    zeilen = std::move(neu);
-    pos.clear();
-    pos.reserve(zeilen.size());
-    for (int i = 0; i < zeilen.size(); ++i) pos.insert(zeilen[i].path, i);
+    std::swap(zeilen, neu);
+    pos.leeren();
     endResetModel();
+    freigeben(std::move(neu));
 }
 
 int DateiModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(zeilen.size()); }
@@ -46,9 +63,9 @@ QMimeData* DateiModel::mimeData(const QModelIndexList& indexes) const {
 }
 
 void DateiModel::neu_zeichnen(const QString& pfad) {
-    const auto it = pos.constFind(pfad);
-    if (it == pos.cend()) return;
-    const QModelIndex i = index(it.value(), 0);
+    const int zeile = pos.zeile(zeilen, pfad);
+    if (zeile < 0) return;
+    const QModelIndex i = index(zeile, 0);
     emit dataChanged(i, i);
 }
 

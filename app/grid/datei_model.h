@@ -6,10 +6,10 @@
 // Qt::UserRole carries the whole record: idx.data(Qt::UserRole).value<index::Datei>().
 
 #include <QAbstractListModel>
-#include <QHash>
 #include <QList>
 #include <QString>
 
+#include "app/grid/pfad_index.h"
 #include "engine/datensaetze.h"
 
 namespace zv::app {
@@ -20,7 +20,8 @@ class DateiModel : public QAbstractListModel {
 public:
     DateiModel() = default;
 
-    // Replaces the content by a model reset.
+    // Replaces the content by a model reset. A large old set is freed by a
+    // thread of the global pool, and the memory goes back to the system.
     void setzen(QList<index::Datei> zeilen);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -34,8 +35,9 @@ public:
     void neu_zeichnen(const QString& pfad);
 
     QList<index::Datei> zeilen;
-    // path -> row; a path shown twice maps to its last row.
-    QHash<QString, int> pos;
+    // path -> row, built when a tile first asks to be repainted; a path shown
+    // twice maps to its last row.
+    PfadIndex pos;
 };
 
 }  // namespace zv::app

@@ -83,6 +83,32 @@ private slots:
         QCOMPARE(geaendert[0][0].toModelIndex().row(), 0);
     }
 
+    // Enough rows that lookups probe past taken places and wrap around the
+    // table; the next content never finds the rows of the one before.
+    void vieleZeilenUndNeuerInhalt() {
+        DateiModel m;
+        QList<index::Datei> zeilen;
+        for (int i = 0; i < 5000; ++i) zeilen.append(datei(i, QStringLiteral("/f/%1.jpg").arg(i % 4000)));
+        m.setzen(zeilen);
+        QSignalSpy geaendert(&m, &QAbstractItemModel::dataChanged);
+        for (int k = 0; k < 4000; ++k) {
+            geaendert.clear();
+            m.neu_zeichnen(QStringLiteral("/f/%1.jpg").arg(k));
+            QCOMPARE(geaendert.count(), 1);
+            QCOMPARE(geaendert[0][0].toModelIndex().row(), k < 1000 ? k + 4000 : k);
+        }
+        geaendert.clear();
+        m.neu_zeichnen(QStringLiteral("/f/4000.jpg"));
+        QCOMPARE(geaendert.count(), 0);
+
+        m.setzen({datei(1, QStringLiteral("/neu.jpg")), datei(2, QStringLiteral("/f/7.jpg"))});
+        for (const char* alt : {"/f/0.jpg", "/f/3999.jpg"}) m.neu_zeichnen(QString::fromLatin1(alt));
+        QCOMPARE(geaendert.count(), 0);
+        m.neu_zeichnen(QStringLiteral("/f/7.jpg"));
+        QCOMPARE(geaendert.count(), 1);
+        QCOMPARE(geaendert[0][0].toModelIndex().row(), 1);
+    }
+
     void ziehenTraegtNurDieAnzahlUndEntferntNichts() {
         DateiModel m;
         QList<index::Datei> zeilen;
