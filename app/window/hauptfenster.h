@@ -289,6 +289,9 @@ public:
     void _ausgefuehrt(int ok, const QStringList& fehler);
     // The undo's run: in the sort run's slot `ausf`, behind its progress dialog.
     void _rueckgaengig_starten(const std::function<void(int ok, const QStringList& fehler)>& ende);
+    // Ends a sort or undo run: its dialog, its slot, `dann`, then a close asked for meanwhile.
+    void _lauf_beenden(const std::function<void()>& dann);
+    void _lauf_gescheitert(const QString& text);
     virtual bool _im_papierkorb();
     virtual void _vormerken();
     virtual void _zurueckholen();

@@ -64,23 +64,13 @@ void Hauptfenster::_ausfuehren_starten(const QList<index::PlanEintrag>& p, bool 
     ausf = w;
     connect(w, &AusfuehrThread::fortschritt, d, &LaufDialog::schritt);
     connect(w, &AusfuehrThread::fertig, this, &Hauptfenster::_ausgefuehrt);
-    connect(w, &AusfuehrThread::gescheitert, this, [this](const QString& text) {
-        if (auto* l = qobject_cast<LaufDialog*>(fort.data())) l->beenden();
-        ausf.clear();
-        // Part of the plan may have moved before the error.
-        _alles_neu();
-        _job_gescheitert(text);
-        if (_schliessen_danach) QTimer::singleShot(0, this, &QWidget::close);
-    });
+    connect(w, &AusfuehrThread::gescheitert, this, &Hauptfenster::_lauf_gescheitert);
     w->start();
 }
 
 void Hauptfenster::_ausgefuehrt(int ok, const QStringList& fehler) {
-    if (auto* l = qobject_cast<LaufDialog*>(fort.data())) l->beenden();
-    ausf.clear();
-    _nach_aktion(sprache::t(QStringLiteral("{n} einsortiert"), {{QStringLiteral("n"), ok}}), fehler);
-    // The close the user asked for during the run, now that every file is in place.
-    if (_schliessen_danach) QTimer::singleShot(0, this, &QWidget::close);
+    _lauf_beenden(
+        [&] { _nach_aktion(sprache::t(QStringLiteral("{n} einsortiert"), {{QStringLiteral("n"), ok}}), fehler); });
 }
 
 void Hauptfenster::_rueckgaengig_starten(const std::function<void(int ok, const QStringList& fehler)>& ende) {
@@ -89,21 +79,26 @@ void Hauptfenster::_rueckgaengig_starten(const std::function<void(int ok, const 
     auto* w = new RueckgaengigThread;
     ausf = w;
     connect(w, &AusfuehrThread::fortschritt, d, &LaufDialog::schritt_von);
-    connect(w, &AusfuehrThread::fertig, this, [this, ende](int ok, const QStringList& fehler) {
-        if (auto* l = qobject_cast<LaufDialog*>(fort.data())) l->beenden();
-        ausf.clear();
-        ende(ok, fehler);
-        if (_schliessen_danach) QTimer::singleShot(0, this, &QWidget::close);
-    });
-    connect(w, &AusfuehrThread::gescheitert, this, [this](const QString& text) {
-        if (auto* l = qobject_cast<LaufDialog*>(fort.data())) l->beenden();
-        ausf.clear();
-        // Part of the batch may have gone back before the error.
+    connect(w, &AusfuehrThread::fertig, this,
+            [this, ende](int ok, const QStringList& fehler) { _lauf_beenden([&] { ende(ok, fehler); }); });
+    connect(w, &AusfuehrThread::gescheitert, this, &Hauptfenster::_lauf_gescheitert);
+    w->start();
+}
+
+void Hauptfenster::_lauf_beenden(const std::function<void()>& dann) {
+    if (auto* l = qobject_cast<LaufDialog*>(fort.data())) l->beenden();
+    ausf.clear();
+    dann();
+    // The close the user asked for during the run, now that every file is in place.
+    if (_schliessen_danach) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void Hauptfenster::_lauf_gescheitert(const QString& text) {
+    _lauf_beenden([&] {
+        // Part of the run may have moved files before the error.
         _alles_neu();
         _job_gescheitert(text);
-        if (_schliessen_danach) QTimer::singleShot(0, this, &QWidget::close);
     });
-    w->start();
 }
 
 bool Hauptfenster::_im_papierkorb() { return app::_im_papierkorb(*monate); }
