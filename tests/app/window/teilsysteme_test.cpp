@@ -38,7 +38,7 @@
 #include "engine/scan.h"
 #include "platform/geraete.h"
 #include "platform/pfad.h"
-#include "tests/app/sorting/sortier_hilfe.h"
+#include "tests/app/target/sorting/sortier_hilfe.h"
 #include "tests/app/target/ziel_hilfe.h"
 #include "tests/hilfen/zeilen.h"
 

@@ -40,7 +40,7 @@
 #include "engine/scan.h"
 #include "languages/sprache.h"
 #include "tests/hilfen/heim.h"
-#include "tests/app/window_quellen/antworten.h"
+#include "tests/app/window/quellen/antworten.h"
 
 using namespace zv;
 

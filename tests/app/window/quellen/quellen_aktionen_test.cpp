@@ -11,7 +11,7 @@
 #include "engine/scan.h"
 #include "platform/pfad.h"
 #include "tests/app/shell/lauf.h"
-#include "tests/app/window_quellen/antworten.h"
+#include "tests/app/window/quellen/antworten.h"
 
 using namespace zv;
 

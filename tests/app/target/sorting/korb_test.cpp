@@ -6,7 +6,7 @@
 #include "engine/marken.h"
 #include "platform/dateiinfo.h"
 #include "tests/app/shell/lauf.h"
-#include "tests/app/sorting/sortier_hilfe.h"
+#include "tests/app/target/sorting/sortier_hilfe.h"
 
 using namespace zv;
 

@@ -7,7 +7,7 @@
 #include "app/window/handy_ende.h"
 #include "engine/quellen.h"
 #include "tests/app/shell/lauf.h"
-#include "tests/app/window_quellen/antworten.h"
+#include "tests/app/window/quellen/antworten.h"
 
 Q_DECLARE_METATYPE(zv::handy::HandyErgebnis)
 

@@ -9,7 +9,7 @@
 #include "engine/einstellungen.h"
 #include "engine/marken.h"
 #include "tests/app/shell/lauf.h"
-#include "tests/app/sorting/sortier_hilfe.h"
+#include "tests/app/target/sorting/sortier_hilfe.h"
 
 using namespace zv;
 

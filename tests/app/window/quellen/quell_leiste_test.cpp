@@ -13,7 +13,7 @@
 #include "engine/quellen.h"
 #include "engine/scan.h"
 #include "tests/app/shell/lauf.h"
-#include "tests/app/window_quellen/antworten.h"
+#include "tests/app/window/quellen/antworten.h"
 
 using namespace zv;
 

@@ -11,7 +11,7 @@
 #include "app/target/korb.h"
 #include "engine/rueckgaengig.h"
 #include "tests/app/shell/lauf.h"
-#include "tests/app/sorting/sortier_hilfe.h"
+#include "tests/app/target/sorting/sortier_hilfe.h"
 
 using namespace zv;
 
