@@ -13,7 +13,7 @@
 #include "app/help/update_pruefung.h"
 #include "app/shell/laufbalken.h"
 #include "app/window/handy_ende.h"
-#include "app/window/handy_start.h"
+#include "app/phone/handy_start.h"
 #include "app/workers/handy_thread.h"
 #include "app/window/hauptfenster.h"
 #include "app/window/schliessen_ablauf.h"

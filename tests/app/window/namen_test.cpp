@@ -28,7 +28,7 @@
 #include "app/target/name_abfrage.h"
 #include "app/target/ordner_aktionen.h"
 #include "app/target/ziel_baum.h"
-#include "app/window/handy_start.h"
+#include "app/phone/handy_start.h"
 #include "app/window/hauptfenster.h"
 #include "app/window/quellen_aktionen.h"
 #include "crashlog/absturz.h"

@@ -1,4 +1,4 @@
-#include "app/window/handy_start.h"
+#include "app/phone/handy_start.h"
 
 #include <QComboBox>
 #include <QInputDialog>

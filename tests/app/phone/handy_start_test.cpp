@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/window/handy_start.h"
+#include "app/phone/handy_start.h"
 #include "app/workers/handy_thread.h"
 #include "platform/geraete.h"
 #include "tests/app/target/ziel_hilfe.h"
