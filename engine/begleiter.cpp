@@ -1,7 +1,7 @@
 #include "engine/begleiter_intern.h"
 
 #include "engine/konstanten.h"
-#include "engine/ordnerliste.h"
+#include "engine/ordnerliste_intern.h"
 #include "platform/dateiinfo.h"
 #include "platform/pfad.h"
 

@@ -1,4 +1,4 @@
-#include "engine/datum_leser.h"
+#include "engine/datum_leser_intern.h"
 
 #include <condition_variable>
 #include <exception>

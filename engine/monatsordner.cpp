@@ -5,7 +5,7 @@
 
 #include "engine/einstellungen.h"
 #include "engine/konstanten_intern.h"
-#include "engine/ordnerliste.h"
+#include "engine/ordnerliste_intern.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
 #include "platform/plattform.h"

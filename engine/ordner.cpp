@@ -14,7 +14,7 @@
 #include "engine/fehler_intern.h"
 #include "engine/fertig_intern.h"
 #include "engine/katalog_intern.h"
-#include "engine/ordnerliste.h"
+#include "engine/ordnerliste_intern.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
 #include "platform/dateien.h"

@@ -1,4 +1,4 @@
-#include "engine/ordnerliste.h"
+#include "engine/ordnerliste_intern.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "engine/identitaet_intern.h"
 #include "engine/konstanten_intern.h"
 #include "engine/monatsordner_intern.h"
-#include "engine/ordnerliste.h"
+#include "engine/ordnerliste_intern.h"
 #include "platform/pfad.h"
 #include "platform/plattform.h"
 

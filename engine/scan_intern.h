@@ -2,7 +2,7 @@
 // The scan with its date reader open to tests.
 
 #include "engine/scan.h"
-#include "engine/datum_leser.h"
+#include "engine/datum_leser_intern.h"
 
 namespace zv::index {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/datum_leser.h"
+#include "engine/datum_leser_intern.h"
 
 namespace zv::index {
 

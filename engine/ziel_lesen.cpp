@@ -1,4 +1,4 @@
-#include "engine/ziel_lesen.h"
+#include "engine/ziel_lesen_intern.h"
 
 #include <QHash>
 #include <QSet>
@@ -7,7 +7,7 @@
 
 #include "engine/katalog_intern.h"
 #include "engine/medien_intern.h"
-#include "engine/quell_bereich.h"
+#include "engine/quell_bereich_intern.h"
 #include "engine/quellen.h"
 #include "engine/quellen_intern.h"
 #include "engine/scan_stapel_intern.h"

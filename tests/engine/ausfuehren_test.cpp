@@ -11,7 +11,7 @@
 #include "engine/ausfuehren.h"
 #include "engine/marken.h"
 #include "engine/plan.h"
-#include "engine/ziel_lesen.h"
+#include "engine/ziel_lesen_intern.h"
 #include "tests/engine/sortier_hilfen.h"
 #include "tests/hilfen/toter_prozess.h"
 

@@ -20,7 +20,7 @@
 #include "engine/quellen.h"
 #include "engine/scan_intern.h"
 #include "engine/zeit_intern.h"
-#include "engine/ziel_lesen.h"
+#include "engine/ziel_lesen_intern.h"
 #include "platform/verzeichnis.h"
 #include "tests/hilfen/medien_dateien.h"
 #include "tests/hilfen/umgebung.h"

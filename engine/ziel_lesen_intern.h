@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "engine/datum_leser.h"
+#include "engine/datum_leser_intern.h"
 #include "engine/fortschritt.h"
 
 namespace zv::index {
