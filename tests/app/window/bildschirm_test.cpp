@@ -24,7 +24,7 @@
 #include "app/shell/fenster_platz.h"
 #include "app/shell/stil.h"
 #include "app/start/fenster.h"
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/target/ziel_baum.h"
 #include "app/window/hauptfenster.h"
 #include "crashlog/absturz.h"

@@ -1,4 +1,4 @@
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 
 #include <QDialog>
 #include <QFileDialog>

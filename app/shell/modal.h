@@ -1,6 +1,6 @@
 #pragma once
-// Every modal dialog of the target column runs through these functions, so a
-// test can answer it in place of the user.
+// Every modal dialog and message box of the window runs through these
+// functions, so a test can answer it in place of the user.
 
 #include <QMessageBox>
 #include <QString>
