@@ -23,7 +23,7 @@
 #include "app/grid/datei_model.h"
 #include "app/grid/thumb_cache.h"
 #include "app/target/drehen_rueckgaengig.h"
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/target/sortier_anschluss.h"
 #include "engine/abfragen.h"
 #include "engine/einstellungen.h"

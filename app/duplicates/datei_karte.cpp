@@ -11,6 +11,7 @@
 #include "app/shell/farben.h"
 #include "app/shell/groesse.h"
 #include "app/shell/klartext.h"
+#include "app/shell/modal.h"
 #include "languages/datum_text.h"
 #include "languages/sprache.h"
 #include "platform/gui/desktop.h"
@@ -132,9 +133,9 @@ void DateiKarte::oeffnen() {
     // not a fault of the program: a warning, and the card stays as it is.
     const QFileInfo info(f.path);
     if (info.isFile() && platform::gui::datei_oeffnen(f.path)) return;
-    QMessageBox::warning(this, t(QStringLiteral("Öffnen nicht möglich")),
-                         t(QStringLiteral("Die Datei lässt sich nicht öffnen:\n{pfad}"),
-                           {{QStringLiteral("pfad"), pfad::nativ(f.path)}}));
+    standard_box(this, QMessageBox::Warning, t(QStringLiteral("Öffnen nicht möglich")),
+                 t(QStringLiteral("Die Datei lässt sich nicht öffnen:\n{pfad}"),
+                   {{QStringLiteral("pfad"), pfad::nativ(f.path)}}));
 }
 
 }  // namespace zv::app

@@ -9,6 +9,7 @@
 #include "app/duplicates/doppelt_seite.h"
 #include "app/grid/thumb_cache.h"
 #include "app/shell/groesse.h"
+#include "app/shell/modal.h"
 #include "engine/marken.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
@@ -24,7 +25,8 @@ bool alle_weg(const index::Gruppe& g, const QSet<qint64>& wahl) { return wahl.si
 // `vorgabe` is the button Return presses.
 bool ja(QWidget* eltern, const QString& titel, const QString& text,
         QMessageBox::StandardButton vorgabe = QMessageBox::Yes) {
-    return QMessageBox::question(eltern, titel, text, QMessageBox::Yes | QMessageBox::No, vorgabe) == QMessageBox::Yes;
+    return standard_box(eltern, QMessageBox::Question, titel, text, QMessageBox::Yes | QMessageBox::No, vorgabe) ==
+           QMessageBox::Yes;
 }
 
 }  // namespace
@@ -148,11 +150,11 @@ void DoppeltSeite::_alle_uebernehmen() {
     if (fenster.nach_aktion)
         fenster.nach_aktion(t(QStringLiteral("{n} zum Löschen vorgemerkt"), {{QStringLiteral("n"), ids.size()}}), {});
     _zeigen_neu();
-    QMessageBox::information(
-        this, t(QStringLiteral("Doppelte aufgeräumt")),
-        t(QStringLiteral("{n} Kopien sind zum Löschen vorgemerkt – das macht {g} frei, sobald du sie endgültig löschst."
-                         "\n\nSie liegen unter „🗑 Zum Löschen“. „Rückgängig“ (Strg+Z) holt sie zurück."),
-          {{QStringLiteral("n"), ids.size()}, {QStringLiteral("g"), _groesse(static_cast<double>(b))}}));
+    standard_box(this, QMessageBox::Information, t(QStringLiteral("Doppelte aufgeräumt")),
+                 t(QStringLiteral(
+                       "{n} Kopien sind zum Löschen vorgemerkt – das macht {g} frei, sobald du sie endgültig löschst."
+                       "\n\nSie liegen unter „🗑 Zum Löschen“. „Rückgängig“ (Strg+Z) holt sie zurück."),
+                   {{QStringLiteral("n"), ids.size()}, {QStringLiteral("g"), _groesse(static_cast<double>(b))}}));
 }
 
 }  // namespace zv::app

@@ -5,7 +5,7 @@
 #include <QStatusBar>
 
 #include "app/fine/anschluss.h"
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "engine/abfragen.h"
 #include "engine/fehler.h"
 #include "engine/ordner.h"

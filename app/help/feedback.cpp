@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/shell/konstanten.h"
+#include "app/shell/modal.h"
 #include "app/shell/produkt.h"
 #include "app/shell/workflow.h"
 #include "languages/sprache.h"
@@ -38,7 +39,7 @@ void workflow_zeigen(QWidget* fenster) {
     auto* k = new QDialogButtonBox(QDialogButtonBox::Ok);
     QObject::connect(k, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     l->addWidget(k);
-    dlg.exec();
+    modal_ausfuehren(dlg);
 }
 
 QByteArray prozent_kodiert(const QString& text) {
@@ -79,9 +80,8 @@ void feedback(QWidget* fenster) {
         feedback_link(feedback_betreff(), feedback_text(QSysInfo::prettyProductName(), QSysInfo::kernelVersion()));
     if (platform::gui::mail_oeffnen(QUrl::fromEncoded(link, QUrl::TolerantMode))) return;
     QApplication::clipboard()->setText(SUPPORT);
-    QMessageBox::information(fenster, t(QStringLiteral("Feedback")),
-                             t(QStringLiteral("Schreib uns an {m} – die Adresse ist schon kopiert."),
-                               {{"m", SUPPORT}}));
+    standard_box(fenster, QMessageBox::Information, t(QStringLiteral("Feedback")),
+                 t(QStringLiteral("Schreib uns an {m} – die Adresse ist schon kopiert."), {{"m", SUPPORT}}));
 }
 
 }  // namespace zv::app

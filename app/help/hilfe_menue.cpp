@@ -6,6 +6,7 @@
 
 #include "app/shell/farben.h"
 #include "app/shell/konstanten.h"
+#include "app/shell/modal.h"
 #include "app/shell/produkt.h"
 #include "engine/einstellungen.h"
 #include "languages/sprache.h"
@@ -56,10 +57,10 @@ void hilfe_menue(QWidget* fenster, QWidget* b_hilfe, index::Verbindung& con, boo
 }
 
 void ueber(QWidget* fenster) {
-    QMessageBox::about(fenster, PRODUKT(),
-                       t(QStringLiteral("{produkt}\nVersion {v}\n\nEin Programm von Zentavio\nFragen, Fehler und "
-                                        "Ideen: {m}"),
-                         {{"produkt", PRODUKT()}, {"v", VERSION}, {"m", SUPPORT}}));
+    ueber_box(fenster, PRODUKT(),
+              t(QStringLiteral("{produkt}\nVersion {v}\n\nEin Programm von Zentavio\nFragen, Fehler und "
+                               "Ideen: {m}"),
+                {{"produkt", PRODUKT()}, {"v", VERSION}, {"m", SUPPORT}}));
 }
 
 }  // namespace zv::app

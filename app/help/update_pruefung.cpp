@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/shell/modal.h"
 #include "app/shell/produkt.h"
 #include "languages/sprache.h"
 #include "platform/gui/desktop.h"
@@ -90,18 +91,17 @@ void UpdatePruefung::_update_ergebnis(const QJsonObject& info) {
         }
         if (_update_von_hand) _update_zeigen();
     } else if (_update_von_hand) {
-        QMessageBox::information(fenster_, t(QStringLiteral("Updates")),
-                                 t(QStringLiteral("Du hast die neueste Version ({v})."), {{"v", VERSION}}));
+        standard_box(fenster_, QMessageBox::Information, t(QStringLiteral("Updates")),
+                     t(QStringLiteral("Du hast die neueste Version ({v})."), {{"v", VERSION}}));
     }
 }
 
 void UpdatePruefung::_update_ende() {
     unterwegs_ = false;
     if (_update_von_hand && !_update_antwort)
-        QMessageBox::warning(fenster_, t(QStringLiteral("Updates")),
-                             t(QStringLiteral(
-                                   "{host} ist gerade nicht erreichbar. Bitte später noch einmal versuchen."),
-                               {{"host", QUrl(UPDATE_URL).host()}}));
+        standard_box(fenster_, QMessageBox::Warning, t(QStringLiteral("Updates")),
+                     t(QStringLiteral("{host} ist gerade nicht erreichbar. Bitte später noch einmal versuchen."),
+                       {{"host", QUrl(UPDATE_URL).host()}}));
 }
 
 void UpdatePruefung::_update_zeigen() {
@@ -112,7 +112,7 @@ void UpdatePruefung::_update_zeigen() {
     box.setTextFormat(Qt::PlainText);
     QPushButton* laden = box.addButton(t(QStringLiteral("Herunterladen")), QMessageBox::AcceptRole);
     box.addButton(t(QStringLiteral("Später")), QMessageBox::RejectRole);
-    box.exec();
+    modal_ausfuehren(box);
     if (box.clickedButton() != laden) return;
     platform::gui::url_oeffnen(download_adresse(info, portabel()));
 }

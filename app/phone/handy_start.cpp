@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/workers/handy_thread.h"
 #include "languages/sprache.h"
 #include "phone/geraete.h"

@@ -8,7 +8,7 @@
 #include "app/shell/stil.h"
 #include "app/start/fenster.h"
 #include "app/start/sperre.h"
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/window/hauptfenster.h"
 #include "app/workers/arbeits_thread.h"
 #include "crashlog/absturz.h"

@@ -5,7 +5,7 @@
 
 #include "app/grid/datei_model.h"
 #include "app/grid/thumb_cache.h"
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/target/sortier_anschluss.h"
 #include "engine/aktionen.h"
 #include "engine/drehen.h"

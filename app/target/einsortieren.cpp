@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QSet>
 
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/target/sortier_anschluss.h"
 #include "app/target/vorschau_dialog.h"
 #include "engine/kopien.h"

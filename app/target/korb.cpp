@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/target/sortier_anschluss.h"
 #include "engine/marken.h"
 #include "languages/sprache.h"

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/shell/klartext.h"
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
 

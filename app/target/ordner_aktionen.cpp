@@ -1,6 +1,6 @@
 #include "app/target/ordner_aktionen.h"
 
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/target/name_abfrage.h"
 #include "app/target/ziel_baum.h"
 #include "engine/einstellungen.h"

@@ -11,7 +11,7 @@
 #include "app/target/anschluss.h"
 #include "app/target/baum_menue.h"
 #include "app/target/loesch_feld.h"
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/target/ordner_aktionen.h"
 #include "app/target/ziel_baum.h"
 #include "engine/einstellungen.h"

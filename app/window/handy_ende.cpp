@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/window/jobs_texte.h"
 #include "engine/quellen.h"
 #include "languages/sprache.h"

@@ -6,7 +6,7 @@
 #include <QStatusBar>
 
 #include "app/shell/fehler_box.h"
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/target/sortier_anschluss.h"
 #include "app/window/hauptfenster.h"
 #include "languages/sprache.h"

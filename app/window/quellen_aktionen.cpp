@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "engine/einstellungen.h"
 #include "engine/quellen.h"
 #include "languages/sprache.h"

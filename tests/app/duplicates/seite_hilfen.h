@@ -25,6 +25,7 @@
 #include "app/duplicates/doppelt_seite.h"
 #include "app/duplicates/gruppe_widget.h"
 #include "app/grid/thumb_cache.h"
+#include "app/shell/modal.h"
 #include "app/workers/pruef_thread.h"
 #include "engine/fehler.h"
 #include "engine/katalog.h"
@@ -109,8 +110,9 @@ inline app::Erzeuger gesperrt(std::shared_ptr<QSemaphore> tor) {
 
 // Answers the question boxes that open, in order, with the given buttons
 // (NoButton: Return, which presses the box's default button); `waehrend`
-// runs while the box of that answer is open.
-class Beantworter : public QObject {
+// runs while the box of that answer is open. The boxes come through the
+// window's modal seam.
+class Beantworter {
 public:
     struct Antwort {
         QMessageBox::StandardButton knopf;
@@ -123,29 +125,39 @@ public:
     };
 
     explicit Beantworter(std::initializer_list<Antwort> antworten) : offen_(antworten) {
-        connect(&takt_, &QTimer::timeout, this, [this] { schauen(); });
-        takt_.start(5);
+        app::modal_umleiten([this](QDialog& d) { return beantworten(d); });
     }
+    ~Beantworter() { app::modal_umleiten(nullptr); }
+    Beantworter(const Beantworter&) = delete;
+    Beantworter& operator=(const Beantworter&) = delete;
+
     QList<Gesehen> gesehen;
     bool alle_beantwortet() const { return offen_.empty(); }
 
 private:
-    void schauen() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || offen_.empty() || box == letzte_) return;
-        letzte_ = box;
+    int beantworten(QDialog& d) {
+        auto* box = qobject_cast<QMessageBox*>(&d);
+        if (!box || offen_.empty()) {
+            d.reject();
+            return d.result();
+        }
         Antwort a = offen_.front();
         offen_.pop_front();
+        // Shown and active as under exec, so Return reaches the box and not a
+        // shortcut of the window behind it.
+        box->show();
+        box->activateWindow();
+        QTest::qWaitForWindowActive(box);
         gesehen.append({box->windowTitle(), box->text(), box->icon(), box->standardButton(box->defaultButton())});
         if (a.waehrend) a.waehrend();
         if (a.knopf == QMessageBox::NoButton)
             QTest::keyClick(box, Qt::Key_Return);
         else
             box->button(a.knopf)->click();
+        box->hide();
+        return box->result();
     }
     std::deque<Antwort> offen_;
-    QTimer takt_;
-    QPointer<QMessageBox> letzte_;
 };
 
 // The rows of the page's list that are group rows, in order.

@@ -1,13 +1,15 @@
 #pragma once
-// Answers the message boxes a call opens and remembers what they said.
+// Answers the message boxes a call opens, through the window's modal seam,
+// and remembers what they said.
 
 #include <QAbstractButton>
-#include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
+
+#include "app/shell/modal.h"
 
 namespace zv::test {
 
@@ -25,17 +27,23 @@ public:
     // `vorher` sees the open box (the clipboard, say, is read there).
     explicit Boxen(QString klick = {}, std::function<void(QMessageBox*)> vorher = {})
         : klick_(std::move(klick)), vorher_(std::move(vorher)) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { antworten(); });
-        timer_.start();
+        app::modal_umleiten([this](QDialog& d) { return antworten(d); });
     }
+    ~Boxen() { app::modal_umleiten(nullptr); }
+    Boxen(const Boxen&) = delete;
+    Boxen& operator=(const Boxen&) = delete;
 
     QList<Box> gesehen;
 
 private:
-    void antworten() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
+    int antworten(QDialog& d) {
+        auto* box = qobject_cast<QMessageBox*>(&d);
+        if (!box) {
+            d.reject();
+            return d.result();
+        }
+        // Shown as the user sees it: a box without buttons gets its Ok here.
+        box->show();
         Box b{box->icon(), box->windowTitle(), box->text(), box->textFormat(), {}};
         for (QAbstractButton* k : box->buttons()) b.knoepfe.append(k->text().remove(u'&'));
         gesehen.append(b);
@@ -47,11 +55,12 @@ private:
             box->reject();
         else if (ziel)
             ziel->click();
+        box->hide();
+        return box->result();
     }
 
     QString klick_;
     std::function<void(QMessageBox*)> vorher_;
-    QTimer timer_;
 };
 
 }  // namespace zv::test

@@ -13,6 +13,7 @@
 
 #include "app/help/feedback.h"
 #include "app/shell/konstanten.h"
+#include "app/shell/modal.h"
 #include "languages/sprache.h"
 #include "platform/gui/desktop.h"
 #include "tests/app/help/boxen.h"
@@ -129,19 +130,23 @@ private slots:
         QSize groesse;
         QString titel;
         QLabel* text = nullptr;
-        QTimer::singleShot(50, [&] {
-            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dlg) return;
-            groesse = dlg->size();
-            titel = dlg->windowTitle();
-            text = dlg->findChild<QScrollArea*>()->findChild<QLabel*>();
-            QVERIFY(text);
-            QCOMPARE(text->textFormat(), Qt::RichText);
-            QVERIFY(text->wordWrap());
-            QVERIFY(text->text().contains(QStringLiteral("So gehst du am besten vor")));
+        app::modal_umleiten([&](QDialog& d) {
+            auto* dlg = &d;
+            dlg->show();
+            [&] {
+                groesse = dlg->size();
+                titel = dlg->windowTitle();
+                text = dlg->findChild<QScrollArea*>()->findChild<QLabel*>();
+                QVERIFY(text);
+                QCOMPARE(text->textFormat(), Qt::RichText);
+                QVERIFY(text->wordWrap());
+                QVERIFY(text->text().contains(QStringLiteral("So gehst du am besten vor")));
+            }();
             QTest::keyClick(dlg, Qt::Key_Escape);
+            return dlg->result();
         });
         app::workflow_zeigen(&fenster);
+        app::modal_umleiten(nullptr);
         QCOMPARE(groesse, QSize(640, 640));
         QCOMPARE(titel, QStringLiteral("So geht's"));
         QVERIFY(fenster.findChildren<QDialog*>().isEmpty());  // gone once closed

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "app/shell/farben.h"
+#include "app/shell/modal.h"
 #include "app/shell/stil.h"
 #include "app/start/fenster.h"
 #include "app/window/hauptfenster.h"
@@ -32,13 +33,15 @@ namespace {
 // The texts of the buttons of a message box, read while it is open.
 QStringList knopftexte_einer_frage() {
     QStringList texte;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        for (QAbstractButton* b : box->buttons()) texte.append(b->text().remove(u'&'));
-        box->reject();
+    app::modal_umleiten([&](QDialog& d) {
+        if (auto* box = qobject_cast<QMessageBox*>(&d))
+            for (QAbstractButton* b : box->buttons()) texte.append(b->text().remove(u'&'));
+        d.reject();
+        return d.result();
     });
-    QMessageBox::question(nullptr, QStringLiteral("?"), QStringLiteral("?"), QMessageBox::Ok | QMessageBox::Cancel);
+    app::standard_box(nullptr, QMessageBox::Question, QStringLiteral("?"), QStringLiteral("?"),
+                      QMessageBox::Ok | QMessageBox::Cancel);
+    app::modal_umleiten(nullptr);
     texte.sort();
     return texte;
 }

@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/target/ziel_baum.h"
 #include "engine/einstellungen.h"
 #include "engine/katalog.h"

@@ -24,7 +24,7 @@
 #include "app/shell/fenster_platz.h"
 #include "app/shell/stil.h"
 #include "app/start/fenster.h"
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/target/ziel_baum.h"
 #include "app/window/hauptfenster.h"
 #include "crashlog/absturz.h"
@@ -66,18 +66,17 @@ int hellste(const QImage& bild) {
 // once it shows, and the dialog is closed after it.
 void im_dialog(const std::function<void()>& oeffnen, const std::function<void(QDialog&)>& ansehen) {
     bool gesehen = false;
-    QTimer warten;
-    warten.setInterval(20);
-    QObject::connect(&warten, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible()) return;
-        warten.stop();
-        ansehen(*d);
-        gesehen = true;
-        d->reject();
+    app::modal_umleiten([&](QDialog& d) {
+        d.show();
+        if (QTest::qWaitForWindowExposed(&d)) {
+            ansehen(d);
+            gesehen = true;
+        }
+        d.reject();
+        return d.result();
     });
-    warten.start();
     oeffnen();
+    app::modal_umleiten(nullptr);
     QVERIFY(gesehen);
 }
 

@@ -32,6 +32,7 @@
 #include "app/help/update_pruefung.h"
 #include "app/shell/konstanten.h"
 #include "app/shell/laufbalken.h"
+#include "app/shell/modal.h"
 #include "app/shell/produkt.h"
 #include "app/start/fenster.h"
 #include "app/window/hauptfenster.h"
@@ -102,14 +103,16 @@ index::Datei datei(const QString& pfad, const QString& kind, const QString& take
 // The text of the message box that opens while `ausloesen` runs, answered at once.
 QString box_text_bei(const std::function<void()>& ausloesen, QString* titel = nullptr) {
     QString text;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    app::modal_umleiten([&](QDialog& d) {
+        if (auto* box = qobject_cast<QMessageBox*>(&d)) {
             text = box->text();
             if (titel) *titel = box->windowTitle();
-            box->accept();
         }
+        d.accept();
+        return d.result();
     });
     ausloesen();
+    app::modal_umleiten(nullptr);
     return text;
 }
 

@@ -24,7 +24,7 @@
 #include "app/duplicates/doppelt_seite.h"
 #include "app/grid/datei_model.h"
 #include "app/start/fenster.h"
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/target/name_abfrage.h"
 #include "app/target/ordner_aktionen.h"
 #include "app/target/ziel_baum.h"

@@ -21,7 +21,7 @@
 #include "app/start/fenster.h"
 #include "app/target/lauf_dialog.h"
 #include "app/target/loesch_feld.h"
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/target/vorschau_dialog.h"
 #include "app/target/ziel_baum.h"
 #include "app/window/hauptfenster.h"

@@ -26,7 +26,7 @@
 #include "app/target/baum_menue.h"
 #include "app/target/loesch_feld.h"
 #include "app/target/ziel_baum.h"
-#include "app/target/modal.h"
+#include "app/shell/modal.h"
 #include "app/window/hauptfenster.h"
 #include "app/window/quell_leiste.h"
 #include "app/window/schliessen_ablauf.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Every modal dialog of the target column runs through these functions, so a
-// test can answer it in place of the user.
+// Every modal dialog and message box of the window runs through these
+// functions, so a test can answer it in place of the user.
 
 #include <QMessageBox>
 #include <QString>
@@ -23,7 +23,18 @@ int modal_ausfuehren(QDialog& dialog);
 QMessageBox::StandardButton meldung(QWidget* eltern, QMessageBox::Icon art, const QString& titel, const QString& text,
                                     QMessageBox::StandardButtons knoepfe = QMessageBox::Ok);
 
-// Qt's folder dialog: the folder picked, empty when cancelled.
+// A box built as Qt's QMessageBox::question/information/warning build theirs:
+// the text format Qt detects, `vorgabe` the button Return presses (NoButton:
+// the first accepting one); Cancel when the box is closed without a button.
+QMessageBox::StandardButton standard_box(QWidget* eltern, QMessageBox::Icon art, const QString& titel,
+                                         const QString& text, QMessageBox::StandardButtons knoepfe = QMessageBox::Ok,
+                                         QMessageBox::StandardButton vorgabe = QMessageBox::NoButton);
+
+// The about box as QMessageBox::about builds it: the window's icon, one Ok.
+void ueber_box(QWidget* eltern, const QString& titel, const QString& text);
+
+// Qt's folder dialog, run as the dialogs above: the folder picked, empty when
+// cancelled.
 using OrdnerWahl = std::function<QString(QWidget* eltern, const QString& titel, const QString& start)>;
 // Replaces the folder dialog (null restores it).
 void ordnerwahl_umleiten(OrdnerWahl wahl);
