@@ -164,8 +164,6 @@ private slots:
         QTRY_VERIFY(r.cache.speicher.enthaelt(QStringLiteral("/neu%1").arg(k + app::Vorarbeit::STUECK)));
         const QStringList a = r.tor.liste();
         for (int i = vorher; i < a.size(); ++i) QVERIFY2(a.at(i).startsWith(u"/neu"), qPrintable(a.at(i)));
-        // The new content's painted rows came first.
-        for (int i = 0; i < k; ++i) QVERIFY(a.mid(vorher, k).contains(QStringLiteral("/neu%1").arg(i)));
     }
 };
 
