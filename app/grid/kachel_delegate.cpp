@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/grid/thumb_cache.h"
+#include "app/grid/vorarbeit.h"
 #include "app/shell/farben.h"
 #include "app/shell/konstanten.h"
 #include "languages/datum_text.h"
@@ -146,6 +147,7 @@ QSize KachelDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) 
 
 void KachelDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const {
     const index::Datei z = datei_von(idx);
+    if (vorarbeit) vorarbeit->gemalt(idx);
     p->save();
     if (geschnitten.contains(z.id)) p->setOpacity(GESCHNITTEN_DECKKRAFT);
     if (streifen) {

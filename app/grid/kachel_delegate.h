@@ -23,6 +23,7 @@
 namespace zv::app {
 
 class ThumbCache;
+class Vorarbeit;
 
 // The capture date in the active language, with the time unless it is 00:00; "?" without one.
 QString _datum_text(const index::Datei& z);
@@ -76,6 +77,7 @@ public:
     QMap<qint64, qint64> foto_dabei;  // video id -> photos taken meanwhile
     int breite = 800;                 // width of a film-strip row
     QSet<qint64> geschnitten;         // ids of cut files, drawn faded
+    Vorarbeit* vorarbeit = nullptr;   // told of every painted tile
 };
 
 }  // namespace zv::app

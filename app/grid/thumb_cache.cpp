@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 #include <cxxabi.h>
 
 #include "app/shell/konstanten.h"
@@ -30,6 +32,8 @@ struct _Kern {
     const Erzeuger erzeuger;
     std::mutex lock;
     std::deque<index::Datei> wartend;
+    // In the grid's order, served only while nothing painted waits.
+    std::deque<index::Datei> voraus;
     int arbeiter = 0;
     QThreadPool* pool;
 
@@ -42,6 +46,11 @@ struct _Kern {
         if (!wartend.empty()) {
             index::Datei f = std::move(wartend.back());
             wartend.pop_back();
+            return f;
+        }
+        if (!voraus.empty()) {
+            index::Datei f = std::move(voraus.front());
+            voraus.pop_front();
             return f;
         }
         --arbeiter;
@@ -81,14 +90,16 @@ void _Arbeiter::run() {
     });
 }
 
-ThumbCache::ThumbCache(Erzeuger e)
+int ThumbCache::threads_nach_kernen() { return std::max(1, QThread::idealThreadCount() - 1); }
+
+ThumbCache::ThumbCache(Erzeuger e, int threads)
     : kern_(std::make_shared<_Kern>(std::move(e))),
       erzeuger(kern_->erzeuger),
       bote(std::make_unique<_Bote>()) {
     QObject::connect(
         bote.get(), &_Bote::fertig, bote.get(), [this](const QString& pfad, const QImage& bild) { _angekommen(pfad, bild); },
         Qt::QueuedConnection);
-    kern_->pool->setMaxThreadCount(4);
+    kern_->pool->setMaxThreadCount(std::max(1, threads));
     std::lock_guard<std::mutex> g(kern_->briefkasten_lock);
     kern_->briefkasten = bote.get();
 }
@@ -112,7 +123,16 @@ std::optional<QPixmap> ThumbCache::holen(const index::Datei& f) {
 void ThumbCache::anfragen(const index::Datei& f) {
     std::lock_guard<std::mutex> g(kern_->lock);
     auto& wartend = kern_->wartend;
-    if (!in_arbeit.contains(f.path)) {
+    auto& voraus = kern_->voraus;
+    if (in_arbeit.contains(f.path)) {
+        // Waiting ahead and now painted: it goes first.
+        const auto it = std::find_if(voraus.begin(), voraus.end(),
+                                     [&](const index::Datei& v) { return v.path == f.path; });
+        if (it != voraus.end()) {
+            voraus.erase(it);
+            wartend.push_back(f);
+        }
+    } else {
         in_arbeit.insert(f.path, f);
         wartend.push_back(f);
         while (wartend.size() > static_cast<std::size_t>(MAX_WARTEND)) {
@@ -121,10 +141,32 @@ void ThumbCache::anfragen(const index::Datei& f) {
             wartend.pop_front();
         }
     }
+    arbeiter_starten();
+}
+
+void ThumbCache::arbeiter_starten() {
     if (kern_->arbeiter < kern_->pool->maxThreadCount()) {
         ++kern_->arbeiter;
         kern_->pool->start(new _Arbeiter(kern_));
     }
+}
+
+void ThumbCache::voraus_setzen(const std::vector<index::Datei>& dateien) {
+    std::lock_guard<std::mutex> g(kern_->lock);
+    auto& voraus = kern_->voraus;
+    for (const index::Datei& v : voraus) {
+        in_arbeit.remove(v.path);
+        veraltet_.remove(v.path);
+    }
+    voraus.clear();
+    for (const index::Datei& f : dateien) {
+        if (speicher.enthaelt(f.path) || in_arbeit.contains(f.path)) continue;
+        in_arbeit.insert(f.path, f);
+        voraus.push_back(f);
+    }
+    // One worker per record at most: a short list ahead starts no idle threads.
+    for (std::size_t i = 0; i < voraus.size() && kern_->arbeiter < kern_->pool->maxThreadCount(); ++i)
+        arbeiter_starten();
 }
 
 std::optional<index::Datei> ThumbCache::_naechster() { return kern_->naechster(); }
@@ -132,13 +174,14 @@ std::optional<index::Datei> ThumbCache::_naechster() { return kern_->naechster()
 void ThumbCache::anhalten() {
     std::lock_guard<std::mutex> g(kern_->lock);
     kern_->wartend.clear();
+    kern_->voraus.clear();
 }
 
 bool ThumbCache::warten(int ms) { return kern_->pool->waitForDone(ms); }
 
 ThumbCache::_Lage ThumbCache::_lage() const {
     std::lock_guard<std::mutex> g(kern_->lock);
-    return {kern_->wartend, kern_->arbeiter, kern_->pool};
+    return {kern_->wartend, kern_->voraus, kern_->arbeiter, kern_->pool};
 }
 
 void ThumbCache::_angekommen(const QString& pfad, const QImage& bild) {
@@ -169,6 +212,7 @@ void ThumbCache::veralten(const QSet<QString>& pfade) {
     {
         std::lock_guard<std::mutex> g(kern_->lock);
         for (const index::Datei& f : kern_->wartend) warten.insert(f.path);
+        for (const index::Datei& f : kern_->voraus) warten.insert(f.path);
     }
     for (const QString& p : pfade)
         if (in_arbeit.contains(p) && !warten.contains(p)) veraltet_.insert(p);

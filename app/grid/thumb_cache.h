@@ -2,7 +2,8 @@
 // The in-memory cache of the grid's small pictures, fed by a pool of its own.
 //
 // Painters ask `holen` on every paint; a miss queues the record and the pool
-// runs the generator on it. Each finished QImage travels back to the GUI
+// runs the generator on it. Records given to `voraus_setzen` wait in a second
+// queue that the workers serve only when no painted tile waits. Each finished QImage travels back to the GUI
 // thread through the messenger, becomes a pixmap there, is stored, and the
 // listeners are told its path.
 //
@@ -65,8 +66,11 @@ class ThumbCache {
 public:
     static constexpr int MAX_WARTEND = 400;
     static constexpr int MAX_SPEICHER = 3000;
+    static constexpr int STANDARD_THREADS = 4;
 
-    explicit ThumbCache(Erzeuger erzeuger = _thumb_erzeugen);
+    explicit ThumbCache(Erzeuger erzeuger = _thumb_erzeugen, int threads = STANDARD_THREADS);
+    // One thread per core but one, which stays with the window; at least one.
+    static int threads_nach_kernen();
     ~ThumbCache();
     ThumbCache(const ThumbCache&) = delete;
     ThumbCache& operator=(const ThumbCache&) = delete;
@@ -74,7 +78,14 @@ public:
     // The stored pixmap (a null one for a picture that could not be made),
     // or nothing while it is not made yet; a miss makes sure it is on its way.
     std::optional<QPixmap> holen(const index::Datei& f);
-    // The newest waiting record, or nothing (then the worker stops). Pool threads.
+    // Work ahead on these records, in their order, after every painted tile:
+    // they replace the records still waiting from the last call (the newest
+    // wish wins). Stored ones and ones on their way are left out.
+    void voraus_setzen(const std::vector<index::Datei>& dateien);
+    // Drops the records waiting ahead; the ones being made still arrive.
+    void voraus_abbrechen() { voraus_setzen({}); }
+
+    // The newest waiting record, else the next one ahead, or nothing (then the worker stops). Pool threads.
     std::optional<index::Datei> _naechster();
     // A finished picture, in the GUI thread.
     void _angekommen(const QString& pfad, const QImage& bild);
@@ -94,6 +105,7 @@ public:
     // What the workers share, as a copy taken under their lock; for tests.
     struct _Lage {
         std::deque<index::Datei> wartend;
+        std::deque<index::Datei> voraus;
         int arbeiter = 0;
         QThreadPool* pool = nullptr;
     };
@@ -113,12 +125,13 @@ public:
 
 private:
     void anfragen(const index::Datei& f);
+    void arbeiter_starten();
     void veralten(const QSet<QString>& pfade);
     // Paths made by a worker from content a rotation has replaced since.
     QSet<QString> veraltet_;
 };
 
-// The pool worker: serves the queue, newest first, until it is empty.
+// The pool worker: serves the queues, newest painted first, until both are empty.
 class _Arbeiter : public QRunnable {
 public:
     explicit _Arbeiter(std::shared_ptr<_Kern> kern) : cache(std::move(kern)) {}

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/grid/thumb_cache.h"
+#include "app/grid/vorarbeit.h"
 #include "app/shell/fenster_platz.h"
 #include "app/shell/produkt.h"
 #include "app/window/einstellung_wahr.h"
@@ -22,7 +23,7 @@ Hauptfenster::Hauptfenster() : QMainWindow(nullptr), con(index::connect()) {
     setWindowTitle(PRODUKT());
     resize(FENSTER_GROESSE);
     setMinimumWidth(FENSTER_MINDESTBREITE);
-    cache = std::make_unique<ThumbCache>();
+    cache = std::make_unique<ThumbCache>(_thumb_erzeugen, ThumbCache::threads_nach_kernen());
 
     QVBoxLayout* lay = _wurzel_bauen();
     lay->addWidget(_kopf_bauen());

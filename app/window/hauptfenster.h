@@ -63,6 +63,7 @@ class LoeschFeld;
 struct NamensAntwort;
 struct SortierAnschluss;
 class ThumbCache;
+class Vorarbeit;
 class Tour;
 class UpdatePruefung;
 class ZielBaum;
@@ -94,6 +95,8 @@ public:
     index::Verbindung con;  // the window's own connection, GUI thread only
     QString art = index::ART_BILD;
     std::unique_ptr<ThumbCache> cache;
+    // Goes before the cache it feeds.
+    std::unique_ptr<Vorarbeit> vorarbeit;
 
     QTabBar* reiter = nullptr;
     QLabel* status = nullptr;

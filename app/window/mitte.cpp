@@ -16,6 +16,7 @@
 #include "app/grid/datei_model.h"
 #include "app/grid/kachel_delegate.h"
 #include "app/grid/thumb_cache.h"
+#include "app/grid/vorarbeit.h"
 #include "app/shell/konstanten.h"
 #include "app/window/hauptfenster.h"
 #include "languages/sprache.h"
@@ -117,6 +118,8 @@ void Hauptfenster::_raster_bauen() {
 
     kachel = new KachelDelegate(cache.get());
     kachel->setParent(raster);
+    vorarbeit = std::make_unique<Vorarbeit>(cache.get());
+    kachel->vorarbeit = vorarbeit.get();
     streifen_cache = std::make_unique<ThumbCache>(_streifen_erzeugen);
     streifen_cache->hoerer.emplace_back(model, [m = model](const QString& pfad) { m->neu_zeichnen(pfad); });
     kachel->streifen_cache = streifen_cache.get();
