@@ -147,7 +147,7 @@ private:
         // shortcut of the window behind it.
         box->show();
         box->activateWindow();
-        QTest::qWaitForWindowActive(box);
+        if (!QTest::qWaitForWindowActive(box)) qWarning("the box did not become the active window");
         gesehen.append({box->windowTitle(), box->text(), box->icon(), box->standardButton(box->defaultButton())});
         if (a.waehrend) a.waehrend();
         if (a.knopf == QMessageBox::NoButton)
