@@ -25,11 +25,13 @@
 #include "app/target/drehen_rueckgaengig.h"
 #include "app/shell/modal.h"
 #include "app/target/sortier_anschluss.h"
+#include "bench/privates_heim.h"
 #include "engine/abfragen.h"
 #include "engine/einstellungen.h"
 #include "engine/katalog.h"
 #include "engine/konstanten.h"
 #include "engine/quellen.h"
+#include "engine/rueckgaengig.h"
 #include "engine/scan.h"
 
 using namespace zv;
@@ -69,12 +71,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QTemporaryDir tmp;
-    const QString home = tmp.filePath(QStringLiteral("home"));
-    QDir().mkpath(home);
-    QDir().mkpath(tmp.filePath(QStringLiteral("programm")));
-    setenv("HOME", QFile::encodeName(home).constData(), 1);
-    setenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")).constData(), 1);
-    index::init(tmp.filePath(QStringLiteral("programm")));
+    bench::privates_heim(tmp);
     index::Verbindung con = index::connect();
     index::einstellung_setzen(con, QStringLiteral("ziel_wurzel"), tmp.filePath(QStringLiteral("ziel")));
 
@@ -100,6 +97,11 @@ int main(int argc, char** argv) {
     a.model = &model;
     a.melden = [&](const QString& t) { status = t; };
     a.nach_aktion = [&](const QString& t, const QStringList&) { status = t; };
+    // The window runs the undo on a worker; here it runs in place, so its time is the engine's.
+    a.rueckgaengig_starten = [&](const app::SortierAnschluss::RueckgaengigEnde& ende) {
+        const index::Ergebnis e = index::rueckgaengig(con);
+        ende(e.ok, e.fehler);
+    };
     app::modal_umleiten([](QDialog&) { return int(QMessageBox::Yes); });
 
     QElapsedTimer uhr;

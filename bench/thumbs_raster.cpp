@@ -22,6 +22,7 @@
 #include "app/grid/thumb_cache.h"
 #include "app/grid/vorarbeit.h"
 #include "app/shell/konstanten.h"
+#include "bench/privates_heim.h"
 #include "engine/index.h"
 #include "engine/qt_hauptthread.h"
 #include "platform/dateiinfo.h"
@@ -54,12 +55,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QTemporaryDir tmp;
-    const QString home = tmp.filePath(QStringLiteral("home"));
-    QDir().mkpath(home);
-    QDir().mkpath(tmp.filePath(QStringLiteral("programm")));
-    setenv("HOME", QFile::encodeName(home).constData(), 1);
-    setenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")).constData(), 1);
-    index::init(tmp.filePath(QStringLiteral("programm")));
+    bench::privates_heim(tmp);
     index::qt_hauptthread_festlegen();
 
     const int threads = alt ? app::ThumbCache::STANDARD_THREADS : app::ThumbCache::threads_nach_kernen();
