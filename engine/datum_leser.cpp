@@ -16,6 +16,7 @@ namespace zv::index {
 struct _Vorleser::Zustand {
     const std::vector<const MedienDatei*>& dateien;
     const size_t stapel;
+    const size_t voraus;  // batches read ahead of the one handed out
     const Abbruch& abbruch;
     const DatumLeser leser;
 
@@ -32,8 +33,9 @@ struct _Vorleser::Zustand {
     size_t fehler_bei = 0;
     std::vector<std::thread> pool;
 
-    Zustand(const std::vector<const MedienDatei*>& d, size_t s, const Abbruch& a, const DatumLeser& l)
-        : dateien(d), stapel(std::max<size_t>(s, 1)), abbruch(a), leser(l), ergebnisse(d.size()) {}
+    Zustand(const std::vector<const MedienDatei*>& d, size_t s, size_t v, const Abbruch& a, const DatumLeser& l)
+        : dateien(d), stapel(std::max<size_t>(s, 1)), voraus(std::max<size_t>(v, 1)), abbruch(a), leser(l),
+          ergebnisse(d.size()) {}
 
     void arbeiten() {
         std::unique_lock<std::mutex> l(sperre);
@@ -95,12 +97,12 @@ struct _Vorleser::Zustand {
 };
 
 _Vorleser::_Vorleser(const std::vector<const MedienDatei*>& dateien, size_t stapel, const Abbruch& abbruch,
-                     const DatumLeser& leser, int threads)
-    : z_(std::make_unique<Zustand>(dateien, stapel, abbruch, leser)) {
+                     const DatumLeser& leser, int threads, size_t voraus)
+    : z_(std::make_unique<Zustand>(dateien, stapel, voraus, abbruch, leser)) {
     exiv2_einrichten();  // once, before any thread reads metadata
     qt_hauptthread_festlegen();  // not a reader that ends with this run
-    // The first batch and the one after it.
-    z_->grenze = std::min(dateien.size(), 2 * z_->stapel);
+    // The first batch and those after it.
+    z_->grenze = std::min(dateien.size(), (1 + z_->voraus) * z_->stapel);
     const size_t n = std::min(static_cast<size_t>(std::max(threads, 1)), dateien.size());
     z_->pool.reserve(n);
     try {
@@ -117,8 +119,8 @@ std::vector<DatumErgebnis> _Vorleser::naechster() {
     Zustand& z = *z_;
     std::unique_lock<std::mutex> l(z.sperre);
     const auto [von, bis] = z.stapel_bei(z.ausgegeben++);
-    // While the caller writes this batch, the next one is read.
-    z.grenze = std::max(z.grenze, std::min(bis + z.stapel, z.dateien.size()));
+    // While the caller writes this batch, the next ones are read.
+    z.grenze = std::max(z.grenze, std::min(bis + z.voraus * z.stapel, z.dateien.size()));
     z.weiter.notify_all();
     z.gelesen.wait(l, [&] { return z.fertig(von, bis); });
     if (z.fehler && z.fehler_bei < bis) {

@@ -19,8 +19,8 @@ using DatumLeser = std::function<DatumErgebnis(const QString& pfad, const QStrin
 inline constexpr int _LESE_THREADS = 4;
 
 // Reads the dates of `dateien` batch by batch on a few threads that stay for
-// the whole run, one batch ahead of the caller: while the caller writes a
-// batch, the next one is read. The cancel flag is tested before each file; a
+// the whole run, up to `voraus` batches ahead of the caller: while the caller
+// writes a batch, the next ones are read. The cancel flag is tested before each file; a
 // batch holds the dates of its files before the first one left unread, in
 // order. A reader's error is thrown with the batch of its file, after every
 // thread has stopped, so the batches before it are handed out first.
@@ -28,7 +28,7 @@ inline constexpr int _LESE_THREADS = 4;
 class _Vorleser {
 public:
     _Vorleser(const std::vector<const MedienDatei*>& dateien, size_t stapel, const Abbruch& abbruch,
-              const DatumLeser& leser, int threads = _LESE_THREADS);
+              const DatumLeser& leser, int threads = _LESE_THREADS, size_t voraus = 1);
     ~_Vorleser();  // stops the readers and waits for them
     _Vorleser(const _Vorleser&) = delete;
     _Vorleser& operator=(const _Vorleser&) = delete;

@@ -27,9 +27,13 @@ namespace {
 
 constexpr int FUND_TAKT = 200;
 
-const char* const UPSERT =
-    "INSERT INTO files(source_id, path, size, mtime, kind, taken_at, date_source, width, height, duration) "
-    "VALUES(?,?,?,?,?,?,?,?,?,?) ON CONFLICT(path) DO UPDATE SET source_id=excluded.source_id, size=excluded.size, "
+// The rows of a batch go in through one statement: "?" after the values is the
+// source's "inside the target root".
+const char* const ZEILEN_KOPF =
+    "INSERT INTO files(source_id, path, size, mtime, kind, taken_at, date_source, width, height, duration) VALUES";
+const char* const ZEILEN_PLATZ = "(?,?,?,?,?,?,?,?,?,?)";
+const char* const ZEILEN_SCHLUSS =
+    " ON CONFLICT(path) DO UPDATE SET source_id=excluded.source_id, size=excluded.size, "
     "mtime=excluded.mtime, kind=excluded.kind, taken_at=excluded.taken_at, date_source=excluded.date_source, "
     "width=excluded.width, height=excluded.height, duration=excluded.duration, sha256=NULL, phash=NULL, "
     "status=CASE WHEN status='einsortiert' AND ? THEN 'neu' ELSE status END";
@@ -163,15 +167,15 @@ ScanErgebnis _scan(const Fortschritt& fortschritt_arg, Abbruch* abbruch_arg, con
         const QString lesen = sprache::t(QStringLiteral("Datum lesen · {pfad}"), {{QStringLiteral("pfad"), q.path}});
         const auto gesamt = static_cast<qint64>(zu_lesen.size());
         // The write lock is never held waiting for a file or a probe.
-        _stapelweise_schreiben(
-            con, zu_lesen, abbruch, leser,
-            [&](size_t i, const DatumErgebnis& e) {
-                const MedienDatei& m = *zu_lesen[i];
-                (war_bekannt[i] ? s.geaendert : s.neu) += 1;
-                con.wiederholen(UPSERT, {q.id, m.pfad, m.size, m.mtime, m.art, datum_text(e.dt), e.quelle,
-                                         wert(e.breite), wert(e.hoehe), wert(e.dauer), im_ziel ? 1 : 0});
-            },
-            [&](qint64 n) { fortschritt(lesen, n, gesamt); });
+        const _Zeilen zeilen{ZEILEN_KOPF, ZEILEN_PLATZ, ZEILEN_SCHLUSS, {im_ziel ? 1 : 0},
+                             [&](size_t i, const DatumErgebnis& e, QVariantList& werte) {
+                                 const MedienDatei& m = *zu_lesen[i];
+                                 (war_bekannt[i] ? s.geaendert : s.neu) += 1;
+                                 werte << q.id << m.pfad << m.size << m.mtime << m.art << datum_text(e.dt)
+                                       << e.quelle << wert(e.breite) << wert(e.hoehe) << wert(e.dauer);
+                             }};
+        _stapelweise_schreiben(con, zu_lesen, abbruch, leser, zeilen,
+                               [&](qint64 n) { fortschritt(lesen, n, gesamt); });
         con.commit();
         if (abbruch.gesetzt()) continue;
         // Gone while dates were read: what was not read is not gone.

@@ -22,8 +22,9 @@ struct ScanErgebnis {
 // Both arguments may be absent: no reports, and a private flag nothing sets.
 // Dates are read only for new and changed files, in batches of up to 50 on a
 // few threads while no write lock is held; each batch is then written in walk
-// order in a short transaction (with the batches already read after it, up to
-// four) while the next one is read. Catalogue and callback errors are thrown on.
+// order through one statement (in one short transaction with the batches
+// already read after it) while the next ones are read. Catalogue and callback
+// errors are thrown on.
 ScanErgebnis scan(const Fortschritt& fortschritt = {}, Abbruch* abbruch = nullptr);
 
 }  // namespace zv::index

@@ -18,9 +18,13 @@ namespace zv::index {
 
 namespace {
 
-const char* const UPSERT =
+// The rows of a batch go in through one statement.
+const char* const ZEILEN_KOPF =
     "INSERT INTO files(source_id, path, size, mtime, kind, taken_at, date_source, width, height, duration, status) "
-    "VALUES(NULL,?,?,?,?,?,?,?,?,?,'einsortiert') ON CONFLICT(path) DO UPDATE SET size=excluded.size, "
+    "VALUES";
+const char* const ZEILEN_PLATZ = "(NULL,?,?,?,?,?,?,?,?,?,'einsortiert')";
+const char* const ZEILEN_SCHLUSS =
+    " ON CONFLICT(path) DO UPDATE SET size=excluded.size, "
     "mtime=excluded.mtime, taken_at=excluded.taken_at, date_source=excluded.date_source, width=excluded.width, "
     "height=excluded.height, duration=excluded.duration, sha256=NULL, phash=NULL";
 
@@ -91,16 +95,15 @@ qint64 _ziel_lesen(Verbindung& con, const QString& ziel, const Fortschritt& meld
 
     // Files moved meanwhile (undo, a sort run) would leave rows of nothing: only
     // those still there are written.
-    _stapelweise_schreiben(
-        con, zu_lesen, abbruch, leser,
-        [&](size_t i, const DatumErgebnis& e) {
-            const MedienDatei& m = *zu_lesen[i];
-            con.wiederholen(UPSERT, {m.pfad, m.size, m.mtime, m.art, datum_text(e.dt), e.quelle, wert(e.breite),
-                                     wert(e.hoehe), wert(e.dauer)});
-        },
-        [&](qint64 n) {
-            if (melde) melde(phase, n, gesamt);
-        });
+    const _Zeilen zeilen{ZEILEN_KOPF, ZEILEN_PLATZ, ZEILEN_SCHLUSS, {},
+                         [&](size_t i, const DatumErgebnis& e, QVariantList& werte) {
+                             const MedienDatei& m = *zu_lesen[i];
+                             werte << m.pfad << m.size << m.mtime << m.art << datum_text(e.dt) << e.quelle
+                                   << wert(e.breite) << wert(e.hoehe) << wert(e.dauer);
+                         }};
+    _stapelweise_schreiben(con, zu_lesen, abbruch, leser, zeilen, [&](qint64 n) {
+        if (melde) melde(phase, n, gesamt);
+    });
 
     // A root that went meanwhile (a drive pulled) was not walked whole: nothing is gone.
     if (abbruch.gesetzt() || !_noch_erreichbar(ziel, geraet)) return gesamt;
