@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "engine/fehler.h"
@@ -17,7 +18,9 @@ namespace zv::index {
 
 namespace {
 
-constexpr qint64 BLOCK = 1048576;
+// Small enough to stay in the core's cache between the copy out of the page
+// cache and the hash that reads it.
+constexpr qint64 BLOCK = 131072;
 
 [[noreturn]] void werfen(const QFile& datei, const QString& pfad) {
     throw DateisystemFehler(QStringLiteral("%1: %2").arg(datei.errorString(), pfad::nativ(pfad)));
@@ -31,6 +34,8 @@ std::optional<QString> hashen(const QString& pfad, const Abbruch* abbruch) {
     // A FIFO or a device at the path would block or never end.
     const int fd = platform::regulaer_oeffnen(pfad);
     if (fd < 0) throw DateisystemFehler(QStringLiteral("%1: %2").arg(platform::fehlertext(-fd), pfad::nativ(pfad)));
+    // Read once from start to end: a larger read-ahead.
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     QFile datei;  // closes the descriptor on every way out
     if (!datei.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
