@@ -35,6 +35,7 @@ struct _Zeilen {
 // a cancel, what was read is still written. A reader's error is thrown once
 // the batches before it are committed.
 void _stapelweise_schreiben(Verbindung& con, const std::vector<const MedienDatei*>& dateien, const Abbruch& abbruch,
-                            const DatumLeser& leser, const _Zeilen& zeilen, const std::function<void(qint64 n)>& melden);
+                            const DatumLeser& leser, const _Zeilen& zeilen,
+                            const std::function<void(qint64 n)>& melden);
 
 }  // namespace zv::index

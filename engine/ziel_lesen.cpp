@@ -95,12 +95,12 @@ qint64 _ziel_lesen(Verbindung& con, const QString& ziel, const Fortschritt& meld
 
     // Files moved meanwhile (undo, a sort run) would leave rows of nothing: only
     // those still there are written.
-    const _Zeilen zeilen{ZEILEN_KOPF, ZEILEN_PLATZ, ZEILEN_SCHLUSS, {},
-                         [&](size_t i, const DatumErgebnis& e, QVariantList& werte) {
-                             const MedienDatei& m = *zu_lesen[i];
-                             werte << m.pfad << m.size << m.mtime << m.art << datum_text(e.dt) << e.quelle
-                                   << wert(e.breite) << wert(e.hoehe) << wert(e.dauer);
-                         }};
+    const _Zeilen zeilen{
+        ZEILEN_KOPF, ZEILEN_PLATZ, ZEILEN_SCHLUSS, {}, [&](size_t i, const DatumErgebnis& e, QVariantList& werte) {
+            const MedienDatei& m = *zu_lesen[i];
+            werte << m.pfad << m.size << m.mtime << m.art << datum_text(e.dt) << e.quelle << wert(e.breite)
+                  << wert(e.hoehe) << wert(e.dauer);
+        }};
     _stapelweise_schreiben(con, zu_lesen, abbruch, leser, zeilen, [&](qint64 n) {
         if (melde) melde(phase, n, gesamt);
     });
