@@ -4,8 +4,8 @@
 // metadata library's own readers step by step, and only the EXIF block is
 // kept, so no XMP, ICC or comment is parsed and the pixel data is never read.
 // It vouches only for plainly laid-out files; anything odd (a part running
-// past the end, a short or unknown layout, Photoshop blocks, several EXIF
-// chunks) is left to the library's full reader, which decides as it always did.
+// past the end, a short or unknown layout, several EXIF chunks) is left to
+// the library's full reader, which decides as it always did.
 
 #include <QByteArray>
 #include <QString>

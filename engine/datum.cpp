@@ -96,10 +96,15 @@ ExifWerte auswerten(const Exiv2::ExifData& exif, qint64 breite, qint64 hoehe, co
         breite = s.width();
         hoehe = s.height();
     }
+    // Made once: a key made from its text costs more than the search for it.
+    static const Exiv2::ExifKey DATUMS_SCHLUESSEL[] = {Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"),
+                                                       Exiv2::ExifKey("Exif.Photo.DateTimeDigitized"),
+                                                       Exiv2::ExifKey("Exif.Image.DateTime")};
+    static const Exiv2::ExifKey AUSRICHTUNG("Exif.Image.Orientation");
     // The first tag present decides, even when its value is unusable.
     std::optional<QDateTime> dt;
-    for (const char* schluessel : {"Exif.Photo.DateTimeOriginal", "Exif.Photo.DateTimeDigitized", "Exif.Image.DateTime"}) {
-        const auto it = exif.findKey(Exiv2::ExifKey(schluessel));
+    for (const Exiv2::ExifKey& schluessel : DATUMS_SCHLUESSEL) {
+        const auto it = exif.findKey(schluessel);
         if (it == exif.end() || it->count() == 0) continue;
         const bool text = it->typeId() == Exiv2::asciiString;
         std::string roh = it->toString();
@@ -112,7 +117,7 @@ ExifWerte auswerten(const Exiv2::ExifData& exif, qint64 breite, qint64 hoehe, co
         break;
     }
 
-    const auto ori = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    const auto ori = exif.findKey(AUSRICHTUNG);
     if (ori != exif.end() && ori->count() > 0 && ganzzahl_typ(ori->typeId())) {
         const long o = ori->toLong(0);
         if (o >= 5 && o <= 8) std::swap(breite, hoehe);

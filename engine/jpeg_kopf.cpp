@@ -1,6 +1,9 @@
 #include "engine/bild_kopf_intern.h"
 
+#include <exiv2/exiv2.hpp>
+
 #include <cstring>
+#include <vector>
 
 namespace zv::index {
 
@@ -51,7 +54,8 @@ std::optional<BildKopf> _jpeg_kopf(_Bytes& bytes) {
 
     BildKopf k;
     int suche = 6;
-    bool exif = false, xmp = false, icc = false, kommentar_leer = true;
+    bool exif = false, xmp = false, icc = false, kommentar_leer = true, photoshop_ganz = false;
+    std::vector<Exiv2::byte> photoshop;  // the Photoshop blocks so far, joined as the library joins them
     qint64 pos = 2;
     std::optional<unsigned> marke = naechste_marke(bytes, pos);
     if (!marke) return std::nullopt;
@@ -74,8 +78,17 @@ std::optional<BildKopf> _jpeg_kopf(_Bytes& bytes) {
             if (laenge < 31) return std::nullopt;
             xmp = true;
             --suche;
-        } else if (*marke == 0xED && std::memcmp(kopf + 2, PHOTOSHOP, 14) == 0) {
-            return std::nullopt;  // Photoshop blocks: the full reader counts them
+        } else if (!photoshop_ganz && *marke == 0xED && std::memcmp(kopf + 2, PHOTOSHOP, 14) == 0) {
+            // Counted once the joined blocks form a whole set of resources, as
+            // the library decides it; editors and some cameras write them.
+            if (laenge < 16) return std::nullopt;
+            const unsigned char* daten = bytes.bei(pos + 16, laenge - 16);
+            if (!daten) return std::nullopt;
+            photoshop.insert(photoshop.end(), daten, daten + (laenge - 16));
+            if (!photoshop.empty() && Exiv2::Photoshop::valid(photoshop.data(), static_cast<long>(photoshop.size()))) {
+                photoshop_ganz = true;
+                --suche;
+            }
         } else if (*marke == 0xFE && kommentar_leer) {
             const unsigned char* text = bytes.bei(pos + 2, laenge - 2);
             if (!text) return std::nullopt;
@@ -100,6 +113,23 @@ std::optional<BildKopf> _jpeg_kopf(_Bytes& bytes) {
         pos += laenge;
         marke = naechste_marke(bytes, pos);
         if (!marke) return std::nullopt;
+    }
+    if (!photoshop.empty()) {
+        // The library then decodes the IPTC records found there: done alike, so
+        // that whatever it would stop on stops this reader too.
+        std::vector<Exiv2::byte> iptc;
+        const Exiv2::byte* satz = nullptr;
+        uint32_t kopf_laenge = 0, iptc_laenge = 0;
+        const Exiv2::byte* p = photoshop.data();
+        const Exiv2::byte* const ende = p + photoshop.size();
+        while (p < ende && Exiv2::Photoshop::locateIptcIrb(p, static_cast<long>(ende - p), &satz, &kopf_laenge, &iptc_laenge) == 0) {
+            if (iptc_laenge) iptc.insert(iptc.end(), satz + kopf_laenge, satz + kopf_laenge + iptc_laenge);
+            p = satz + kopf_laenge + iptc_laenge + (iptc_laenge & 1);
+        }
+        if (!iptc.empty()) {
+            Exiv2::IptcData werte;
+            Exiv2::IptcParser::decode(werte, iptc.data(), static_cast<uint32_t>(iptc.size()));
+        }
     }
     return k;
 }

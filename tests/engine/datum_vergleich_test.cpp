@@ -397,6 +397,11 @@ TEST_F(DatumVergleich, EchteFormenJedesFormats) {
             return s + inhalt;
         };
         QByteArray icc = QByteArray("ICC_PROFILE\0\x01\x01", 14) + QByteArray::fromHex("00000040") + QByteArray(60, 'i');
+        const auto photoshop = [&](const QByteArray& rest) { return segment(0xED, QByteArray("Photoshop 3.0", 14) + rest); };
+        // IPTC records as editors write them: the record version and a creation date.
+        const QByteArray iptc = QByteArray::fromHex("1c0200000200041c023700083230323030383132");
+        const QByteArray fuenf_vorne = segment(0xE1, xmp) + segment(0xFE, "") + segment(0xFE, QByteArray(2, '\0')) +
+                                       segment(0xFE, "Hallo") + segment(0xE2, icc);
         const struct {
             const char* name;
             QByteArray vorne;  // segments right after the start marker
@@ -404,7 +409,18 @@ TEST_F(DatumVergleich, EchteFormenJedesFormats) {
             {"xmp_kommentar.jpg", segment(0xE1, xmp) + segment(0xFE, QByteArray(3, '\0')) + segment(0xFE, QByteArray(5, '\0')) + segment(0xFE, "Hallo")},
             {"icc.jpg", segment(0xE2, icc)},
             {"icc_gepolstert.jpg", segment(0xE2, icc + QByteArray(10, '\0'))},
-            {"photoshop.jpg", segment(0xED, QByteArray("Photoshop 3.0", 14) + "8BIM\x04\x04\0\0\0\0\0\0")},
+            {"photoshop.jpg", photoshop("8BIM\x04\x04\0\0\0\0\0\0")},
+            {"photoshop_iptc.jpg", photoshop(QByteArray("8BIM\x04\x04\0\0\0\0\0\x14", 12) + iptc +
+                                             QByteArray("8BIM\x04\x0c\0\0\0\0\0\x02\xFF\xD8", 14))},
+            {"photoshop_zweimal.jpg", photoshop(QByteArray("8BIM\x04\x04\0\0\0\0\0\0", 12)) + photoshop(QByteArray("8BIM\x04\x04\0\0\0\0\0\x14", 12) + iptc)},
+            {"photoshop_leer.jpg", photoshop(QByteArray())},
+            // As the sixth thing looked for, a whole set of resources ends the
+            // walk before the EXIF segment: also when it only becomes whole in a
+            // second segment; one that never does is not counted.
+            {"photoshop_sechstes.jpg", fuenf_vorne + photoshop(QByteArray("8BIM\x04\x04\0\0\0\0\0\x14", 12) + iptc)},
+            {"photoshop_geteilt.jpg", fuenf_vorne + photoshop(QByteArray("8BIM\x04\x04\0\0\0\0\0\x14", 12) + iptc.left(7)) +
+                                          photoshop(iptc.mid(7))},
+            {"photoshop_ungueltig.jpg", fuenf_vorne + photoshop(QByteArray("8BIM\x04\x04\0\0\0\0\0\x20" "abc", 15))},
             {"frame_ohne_hoehe.jpg", segment(0xC8, QByteArray::fromHex("08000000400301")) + QByteArray("\xFF\xFF\xFF", 3)},
             {"fuellbytes.jpg", QByteArray("\xFF\xFF\xFF", 3) + "abc"},
             {"marken_ohne_laenge.jpg", QByteArray("\xFF\x00\x00\x40\xFF\xD0\x00\x10", 8)},
@@ -562,6 +578,7 @@ TEST_F(DatumVergleich, EchteFormenJedesFormats) {
     // Plain files must not fall back to the slow reader (a TIFF file's block is always the cut-down one).
     const std::pair<const char*, bool> schnelle[] = {
         {"kamera_le.jpg", true},  {"xmp_kommentar.jpg", true}, {"icc.jpg", true},         {"vieles_vorne.jpg", true},
+        {"photoshop.jpg", true},  {"photoshop_iptc.jpg", true}, {"photoshop_zweimal.jpg", true},
         {"exif_vp8.webp", true},  {"exif_vp8l.webp", true},    {"exif_anmf.webp", true},  {"exif_kopf.webp", true},
         {"icc.webp", true},       {"ungerade.webp", true},     {"kamera_le.tif", true},   {"kamera_be.tif", true},
         {"ohne_exif.tif", true},  {"profil.tif", true},        {"png_exif_le.png", true}, {"png_exif_be.png", true},
@@ -574,6 +591,8 @@ TEST_F(DatumVergleich, EchteFormenJedesFormats) {
     // A few values pinned, so that a change in both readers shows too.
     EXPECT_EQ(lauf([&] { return index::_exif_datum(le); }), (Ergebnis{false, "2020-08-12T14:30:22", 48, 64}));
     EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("leer.jpg")); }), (Ergebnis{false, "2013-03-03T03:03:03", 64, 48}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("photoshop_iptc.jpg")); }), (Ergebnis{false, "2020-08-12T14:30:22", 48, 64}));
+    EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("photoshop_geteilt.jpg")); }), (Ergebnis{false, "-", 64, 48}));
     EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("dto_ausserhalb.jpg")); }), (Ergebnis{false, "2020-08-12T14:30:23", 48, 64}));
     EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("exif_vp8l.webp")); }), (Ergebnis{false, "2020-08-12T14:30:22", 60, 80}));
     EXPECT_EQ(lauf([&] { return index::_exif_datum(pfad("exif_kopf.webp")); }), (Ergebnis{false, "2020-08-12T14:30:22", 60, 80}));
