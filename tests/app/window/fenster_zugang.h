@@ -1,0 +1,142 @@
+#pragma once
+// The tests' one way into a window: its parts, job slots, state and handlers
+// under the window's own names, for a window a test built or one the starter
+// opened: `FensterZugang z(w); z.reiter->setCurrentIndex(2);`. It brings the
+// types of the job slots and handlers it hands out.
+
+#include <utility>
+
+#include "app/target/anschluss.h"
+#include "app/window/hauptfenster.h"
+#include "app/workers/ausfuehr_thread.h"
+#include "app/workers/handy_thread.h"
+#include "app/workers/pruef_thread.h"
+#include "app/workers/scan_thread.h"
+#include "engine/abfragen.h"
+
+namespace zv::test {
+
+struct FensterZugang {
+    using Fenster = app::Hauptfenster;
+
+    explicit FensterZugang(Fenster& fenster) : w(fenster) {}
+    Fenster& w;
+
+    // construction
+    decltype(Fenster::con)& con = w.con;
+    decltype(Fenster::art)& art = w.art;
+    decltype(Fenster::cache)& cache = w.cache;
+    decltype(Fenster::reiter)& reiter = w.reiter;
+    decltype(Fenster::status)& status = w.status;
+    decltype(Fenster::sprachwahl)& sprachwahl = w.sprachwahl;
+    decltype(Fenster::b_update)& b_update = w.b_update;
+    decltype(Fenster::update)& update = w.update;
+    decltype(Fenster::b_sogehts)& b_sogehts = w.b_sogehts;
+    decltype(Fenster::b_hilfe)& b_hilfe = w.b_hilfe;
+    decltype(Fenster::quell_leiste)& quell_leiste = w.quell_leiste;
+
+    // progress row and filter row
+    decltype(Fenster::fort_box)& fort_box = w.fort_box;
+    decltype(Fenster::fort_text)& fort_text = w.fort_text;
+    decltype(Fenster::fort_balken)& fort_balken = w.fort_balken;
+    decltype(Fenster::f_jahr)& f_jahr = w.f_jahr;
+    decltype(Fenster::f_quelle)& f_quelle = w.f_quelle;
+    decltype(Fenster::f_dauer)& f_dauer = w.f_dauer;
+    decltype(Fenster::f_suche)& f_suche = w.f_suche;
+    decltype(Fenster::b_ordner_ansicht)& b_ordner_ansicht = w.b_ordner_ansicht;
+    decltype(Fenster::filterzeile)& filterzeile = w.filterzeile;
+
+    // central panes
+    decltype(Fenster::fein)& fein = w.fein;
+    decltype(Fenster::monate)& monate = w.monate;
+    decltype(Fenster::model)& model = w.model;
+    decltype(Fenster::raster)& raster = w.raster;
+    decltype(Fenster::kachel)& kachel = w.kachel;
+    decltype(Fenster::streifen_cache)& streifen_cache = w.streifen_cache;
+    decltype(Fenster::fein_kopf)& fein_kopf = w.fein_kopf;
+    decltype(Fenster::leer_box)& leer_box = w.leer_box;
+    decltype(Fenster::wohin)& wohin = w.wohin;
+    decltype(Fenster::teiler)& teiler = w.teiler;
+    decltype(Fenster::doppelt)& doppelt = w.doppelt;
+
+    // action bar
+    decltype(Fenster::auswahl_text)& auswahl_text = w.auswahl_text;
+    decltype(Fenster::b_holen)& b_holen = w.b_holen;
+    decltype(Fenster::b_zurueck)& b_zurueck = w.b_zurueck;
+    decltype(Fenster::b_verschieben)& b_verschieben = w.b_verschieben;
+    decltype(Fenster::b_links)& b_links = w.b_links;
+    decltype(Fenster::b_rechts)& b_rechts = w.b_rechts;
+    decltype(Fenster::aktionsleiste)& aktionsleiste = w.aktionsleiste;
+    decltype(Fenster::esc_schnitt)& esc_schnitt = w.esc_schnitt;
+
+    // running jobs
+    decltype(Fenster::scanner)& scanner = w.scanner;
+    decltype(Fenster::abdruck)& abdruck = w.abdruck;
+    decltype(Fenster::handy)& handy = w.handy;
+    decltype(Fenster::ausf)& ausf = w.ausf;
+    decltype(Fenster::tour)& tour = w.tour;
+
+    // target column and fine-sort header
+    decltype(Fenster::fein_name)& fein_name = w.fein_name;
+    decltype(Fenster::fein_pfad)& fein_pfad = w.fein_pfad;
+    decltype(Fenster::loesch_feld)& loesch_feld = w.loesch_feld;
+    decltype(Fenster::b_endgueltig2)& b_endgueltig2 = w.b_endgueltig2;
+    decltype(Fenster::ziel_text)& ziel_text = w.ziel_text;
+    decltype(Fenster::baum)& baum = w.baum;
+    decltype(Fenster::b_handy)& b_handy = w.b_handy;
+    decltype(Fenster::b_scan)& b_scan = w.b_scan;
+
+    // view and run state
+    decltype(Fenster::fort)& fort = w.fort;
+    decltype(Fenster::_schliessen_danach)& _schliessen_danach = w._schliessen_danach;
+    decltype(Fenster::_filter_laeufe)& _filter_laeufe = w._filter_laeufe;
+    decltype(Fenster::_handy_bericht)& _handy_bericht = w._handy_bericht;
+
+    // handlers, called as the window calls them (overrides included)
+    template <class... A> decltype(auto) _alles_neu(A&&... a) { return w._alles_neu(std::forward<A>(a)...); }
+    template <class... A> decltype(auto) _jobs_laufen(A&&... a) { return w._jobs_laufen(std::forward<A>(a)...); }
+    template <class... A> decltype(auto) _melden(A&&... a) { return w._melden(std::forward<A>(a)...); }
+    void _fehler_zeigen(const QStringList& fehler) { w._fehler_zeigen(fehler); }
+    template <class... A> decltype(auto) _scan_fortschritt(A&&... a) {
+        return w._scan_fortschritt(std::forward<A>(a)...);
+    }
+    template <class... A> decltype(auto) _abdruecke_starten(A&&... a) {
+        return w._abdruecke_starten(std::forward<A>(a)...);
+    }
+    template <class... A> decltype(auto) _hintergrund_abbrechen(A&&... a) {
+        return w._hintergrund_abbrechen(std::forward<A>(a)...);
+    }
+    template <class... A> decltype(auto) _handy_holen(A&&... a) { return w._handy_holen(std::forward<A>(a)...); }
+    template <class Worker> void _scheitern_anschliessen(Worker* worker, QPointer<Worker>& platz) {
+        w._scheitern_anschliessen(worker, platz);
+    }
+    template <class... A> decltype(auto) _quelle_weg(A&&... a) { return w._quelle_weg(std::forward<A>(a)...); }
+    template <class... A> decltype(auto) _filter_kw(A&&... a) { return w._filter_kw(std::forward<A>(a)...); }
+    template <class... A> decltype(auto) _filter_neu(A&&... a) { return w._filter_neu(std::forward<A>(a)...); }
+    template <class... A> decltype(auto) _raster_modus(A&&... a) { return w._raster_modus(std::forward<A>(a)...); }
+    template <class... A> decltype(auto) _fein_starten(A&&... a) { return w._fein_starten(std::forward<A>(a)...); }
+    template <class... A> decltype(auto) _ordner_zeigen(A&&... a) { return w._ordner_zeigen(std::forward<A>(a)...); }
+    template <class... A> decltype(auto) _links_klick(A&&... a) { return w._links_klick(std::forward<A>(a)...); }
+    template <class... A> decltype(auto) _ziel_anschluss(A&&... a) {
+        return w._ziel_anschluss(std::forward<A>(a)...);
+    }
+    template <class... A> decltype(auto) _auswahl(A&&... a) { return w._auswahl(std::forward<A>(a)...); }
+    template <class... A> decltype(auto) _im_papierkorb(A&&... a) { return w._im_papierkorb(std::forward<A>(a)...); }
+    template <class... A> decltype(auto) _einsortieren(A&&... a) { return w._einsortieren(std::forward<A>(a)...); }
+    template <class... A> decltype(auto) _wohin_hinweis(A&&... a) { return w._wohin_hinweis(std::forward<A>(a)...); }
+    template <class... A> decltype(auto) _workflow_zeigen(A&&... a) {
+        return w._workflow_zeigen(std::forward<A>(a)...);
+    }
+
+    // The window's own progress report, past a test window's override of it.
+    void _scan_fortschritt_des_fensters(const QString& phase, int n, int gesamt) {
+        w.Fenster::_scan_fortschritt(phase, n, gesamt);
+    }
+
+    // The slots a test connects a worker of its own to, as the window would.
+    static constexpr auto _ausgefuehrt = &Fenster::_ausgefuehrt;
+    static constexpr auto _scan_fertig = &Fenster::_scan_fertig;
+    static constexpr auto _abdruecke_fertig = &Fenster::_abdruecke_fertig;
+};
+
+}  // namespace zv::test
