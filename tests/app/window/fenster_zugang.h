@@ -4,7 +4,7 @@
 // opened: `FensterZugang z(w); z.reiter->setCurrentIndex(2);`. It brings the
 // types of the job slots and handlers it hands out.
 
-#include <utility>
+#include <optional>
 
 #include "app/target/anschluss.h"
 #include "app/window/hauptfenster.h"
@@ -93,40 +93,34 @@ struct FensterZugang {
     decltype(Fenster::_handy_bericht)& _handy_bericht = w._handy_bericht;
 
     // handlers, called as the window calls them (overrides included)
-    template <class... A> decltype(auto) _alles_neu(A&&... a) { return w._alles_neu(std::forward<A>(a)...); }
-    template <class... A> decltype(auto) _jobs_laufen(A&&... a) { return w._jobs_laufen(std::forward<A>(a)...); }
-    template <class... A> decltype(auto) _melden(A&&... a) { return w._melden(std::forward<A>(a)...); }
+    void _alles_neu() { w._alles_neu(); }
+    bool _jobs_laufen() const { return w._jobs_laufen(); }
+    void _melden(const QString& text, int ms = app::MELDUNG_MS) { w._melden(text, ms); }
     void _fehler_zeigen(const QStringList& fehler) { w._fehler_zeigen(fehler); }
-    template <class... A> decltype(auto) _scan_fortschritt(A&&... a) {
-        return w._scan_fortschritt(std::forward<A>(a)...);
-    }
-    template <class... A> decltype(auto) _abdruecke_starten(A&&... a) {
-        return w._abdruecke_starten(std::forward<A>(a)...);
-    }
-    template <class... A> decltype(auto) _hintergrund_abbrechen(A&&... a) {
-        return w._hintergrund_abbrechen(std::forward<A>(a)...);
-    }
-    template <class... A> decltype(auto) _handy_holen(A&&... a) { return w._handy_holen(std::forward<A>(a)...); }
-    template <class Worker> void _scheitern_anschliessen(Worker* worker, QPointer<Worker>& platz) {
+    void _scan_fortschritt(const QString& phase, int n, int gesamt) { w._scan_fortschritt(phase, n, gesamt); }
+    void _abdruecke_starten() { w._abdruecke_starten(); }
+    void _hintergrund_abbrechen() { w._hintergrund_abbrechen(); }
+    void _handy_holen() { w._handy_holen(); }
+    template <class Worker>
+    void _scheitern_anschliessen(Worker* worker, QPointer<Worker>& platz) {
         w._scheitern_anschliessen(worker, platz);
     }
-    template <class... A> decltype(auto) _quelle_weg(A&&... a) { return w._quelle_weg(std::forward<A>(a)...); }
-    template <class... A> decltype(auto) _filter_kw(A&&... a) { return w._filter_kw(std::forward<A>(a)...); }
-    template <class... A> decltype(auto) _filter_neu(A&&... a) { return w._filter_neu(std::forward<A>(a)...); }
-    template <class... A> decltype(auto) _raster_modus(A&&... a) { return w._raster_modus(std::forward<A>(a)...); }
-    template <class... A> decltype(auto) _fein_starten(A&&... a) { return w._fein_starten(std::forward<A>(a)...); }
-    template <class... A> decltype(auto) _ordner_zeigen(A&&... a) { return w._ordner_zeigen(std::forward<A>(a)...); }
-    template <class... A> decltype(auto) _links_klick(A&&... a) { return w._links_klick(std::forward<A>(a)...); }
-    template <class... A> decltype(auto) _ziel_anschluss(A&&... a) {
-        return w._ziel_anschluss(std::forward<A>(a)...);
+    void _quelle_weg(const index::Quelle& q) { w._quelle_weg(q); }
+    index::Filter _filter_kw() const { return w._filter_kw(); }
+    void _filter_neu() { w._filter_neu(); }
+    void _raster_modus(bool streifen) { w._raster_modus(streifen); }
+    void _fein_starten(const std::optional<QString>& pfad = std::nullopt) { w._fein_starten(pfad); }
+    void _ordner_zeigen(const std::optional<QString>& pfad) { w._ordner_zeigen(pfad); }
+    void _links_klick(QListWidgetItem* it) { w._links_klick(it); }
+    app::ZielAnschluss _ziel_anschluss() { return w._ziel_anschluss(); }
+    QList<index::Datei> _auswahl() const { return w._auswahl(); }
+    bool _im_papierkorb() { return w._im_papierkorb(); }
+    void _einsortieren(const std::optional<QString>& zielordner,
+                       const std::optional<QList<index::Datei>>& aus = std::nullopt) {
+        w._einsortieren(zielordner, aus);
     }
-    template <class... A> decltype(auto) _auswahl(A&&... a) { return w._auswahl(std::forward<A>(a)...); }
-    template <class... A> decltype(auto) _im_papierkorb(A&&... a) { return w._im_papierkorb(std::forward<A>(a)...); }
-    template <class... A> decltype(auto) _einsortieren(A&&... a) { return w._einsortieren(std::forward<A>(a)...); }
-    template <class... A> decltype(auto) _wohin_hinweis(A&&... a) { return w._wohin_hinweis(std::forward<A>(a)...); }
-    template <class... A> decltype(auto) _workflow_zeigen(A&&... a) {
-        return w._workflow_zeigen(std::forward<A>(a)...);
-    }
+    void _wohin_hinweis() { w._wohin_hinweis(); }
+    void _workflow_zeigen() { w._workflow_zeigen(); }
 
     // The window's own progress report, past a test window's override of it.
     void _scan_fortschritt_des_fensters(const QString& phase, int n, int gesamt) {

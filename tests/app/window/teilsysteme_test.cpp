@@ -189,7 +189,8 @@ private slots:
         const index::Datei rest = alle[3];
         z._einsortieren(urlaub, sortiert);
         QTRY_VERIFY_WITH_TIMEOUT(!z.ausf, 20000);
-        const QList<index::Datei> jetzt = index::dateien_nach_id(z.con, {sortiert[0].id, sortiert[1].id, sortiert[2].id});
+        const QList<index::Datei> jetzt =
+            index::dateien_nach_id(z.con, {sortiert[0].id, sortiert[1].id, sortiert[2].id});
         QCOMPARE(jetzt.size(), 3);
         QCOMPARE(index::vormerken(z.con, {jetzt[0]}), qint64(1));
         z._alles_neu();
