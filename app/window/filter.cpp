@@ -14,6 +14,7 @@
 #include "app/grid/kachel_delegate.h"
 #include "app/target/loesch_feld.h"
 #include "app/window/hauptfenster.h"
+#include "engine/abfragen.h"
 #include "engine/fotos_dabei.h"
 
 namespace zv::app {

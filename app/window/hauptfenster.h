@@ -1,15 +1,15 @@
 #pragma once
-// The main window. One class with plain public attributes, read and written by
-// the window's own files in this folder (one per topic, see the file named
-// after each group below) and by the tests. The GUI subsystems never see the
-// class: the browse view and the help get widgets and values as arguments,
-// the target column, sorting, fine sorting, the duplicate page, the sources
-// and the phone import a record of the window's members and slots that this
-// class fills (ZielAnschluss, SortierAnschluss, FeinAnschluss, DoppeltFenster,
+// The main window. Its attributes and handlers are private, read and written
+// by the window's own files in this folder (one per topic, see the file named
+// after each group below). The GUI subsystems never see the class: the browse
+// view and the help get widgets and values as arguments, the target column,
+// sorting, fine sorting, the duplicate page, the sources and the phone import
+// a record of the window's members and slots that this class fills
+// (ZielAnschluss, SortierAnschluss, FeinAnschluss, DoppeltFenster,
 // QuellAufrufe, HandyStartAufrufe, HandyEndeAufrufe). app/start only creates,
-// tracks and closes windows.
+// tracks and closes windows and runs the first scan. Tests reach the inside
+// through test::FensterZugang (tests/app/window/fenster_zugang.h) alone.
 
-#include <QJsonObject>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -23,18 +23,9 @@
 
 #include "app/fine/anschluss.h"
 #include "app/fine/schnitt.h"
-#include "app/window/jobs_texte.h"
-#include "app/window/quellen_aktionen.h"
-#include "app/workers/ausfuehr_thread.h"
-#include "app/workers/pruef_thread.h"
-#include "app/workers/scan_thread.h"
-#include "engine/abfragen.h"
 #include "engine/datensaetze.h"
 #include "engine/katalog.h"
 #include "engine/ordner_zahlen.h"
-#include "engine/plan.h"
-#include "engine/scan.h"
-#include "phone/holen.h"
 
 class QAction;
 class QCloseEvent;
@@ -51,16 +42,35 @@ class QTabBar;
 class QVBoxLayout;
 class QWindow;
 
+namespace zv::index {
+struct Filter;
+struct PlanEintrag;
+struct ScanErgebnis;
+}  // namespace zv::index
+
+namespace zv::handy {
+struct HandyErgebnis;
+}  // namespace zv::handy
+
+namespace zv::test {
+struct FensterZugang;
+}  // namespace zv::test
+
 namespace zv::app {
 
+class AusfuehrThread;
 class DateiModel;
 class DoppeltSeite;
 class HandyThread;
+struct JobLage;
 class KachelDelegate;
 class LaufBalken;
 class LinksListe;
 class LoeschFeld;
 struct NamensAntwort;
+class PruefThread;
+struct QuellAufrufe;
+class ScanThread;
 struct SortierAnschluss;
 class ThumbCache;
 class Vorarbeit;
@@ -90,6 +100,16 @@ public:
     // Builds the whole window in the active language; does not show it.
     Hauptfenster();
     ~Hauptfenster() override;
+    // The scan of every source; the starter runs the first one.
+    void _scannen();
+
+    // The rest is the window's own. A test window may override the virtual
+    // handlers, which are there for that; all else a test reaches through
+    // test::FensterZugang.
+private:
+    friend struct test::FensterZugang;
+    // Asks whether a window's sort run goes on.
+    friend bool schliess_anfrage_im_lauf(QWindow* fenster);
 
     // ---- construction (aufbau.cpp, kopf.cpp, zeilen.cpp, mitte.cpp, aktionsleiste.cpp) ----
     index::Verbindung con;  // the window's own connection, GUI thread only
@@ -212,7 +232,6 @@ public:
     // The summary of the phone import whose scan, and the pass after it, are
     // still to report: their reports carry it in front.
     QString _handy_bericht;
-    void _scannen();
     // The worker of the next scan. Virtual: a test hands in one that fails.
     virtual ScanThread* _neuer_scan();
     // Virtual: a test reads the progress row as each report arrives.
@@ -223,6 +242,9 @@ public:
     void _kopien_neu();
     void _handy_fertig(const handy::HandyErgebnis& erg);
     void _hintergrund_abbrechen();
+    // Tells the checksum pass to stop and waits for its end, bounded; false,
+    // and said so, while it still runs.
+    bool _pass_anhalten();
     // The phone import: device choice, question, then the worker.
     void _handy_holen();
     // Which job slots are set now, for the start and end rules.

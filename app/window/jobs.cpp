@@ -14,32 +14,33 @@
 #include "app/shell/laufbalken.h"
 #include "app/window/handy_ende.h"
 #include "app/phone/handy_start.h"
+#include "app/workers/ausfuehr_thread.h"
 #include "app/workers/handy_thread.h"
+#include "app/workers/pruef_thread.h"
+#include "app/workers/scan_thread.h"
 #include "app/window/hauptfenster.h"
+#include "app/window/jobs_texte.h"
 #include "app/window/schliessen_ablauf.h"
 #include "crashlog/absturz.h"
 #include "engine/kopien.h"
 #include "engine/quellen.h"
+#include "engine/scan.h"
 #include "languages/sprache.h"
+#include "phone/holen.h"
 
 namespace zv::app {
 
-namespace {
-
-// Tells the window's checksum pass to stop and waits for its end, bounded
-// like the close: a read stuck on a hung network share must not freeze the
-// window. A pass still running afterwards is left to end by itself (its
-// thread is never destroyed); what wanted to start says so and stays off.
-bool pass_anhalten(Hauptfenster& w) {
-    if (!w.abdruck) return true;
-    w.abdruck->abbruch.setzen();
-    if (w.abdruck->wait(JOB_WARTEN_MS)) return true;
-    w._melden(
+// Bounded like the close: a read stuck on a hung network share must not
+// freeze the window. A pass still running afterwards is left to end by itself
+// (its thread is never destroyed); what wanted to start says so and stays off.
+bool Hauptfenster::_pass_anhalten() {
+    if (!abdruck) return true;
+    abdruck->abbruch.setzen();
+    if (abdruck->wait(JOB_WARTEN_MS)) return true;
+    _melden(
         sprache::t(QStringLiteral("Die Prüfsummen werden noch angehalten – bitte versuche es gleich noch einmal.")));
     return false;
 }
-
-}  // namespace
 
 JobLage Hauptfenster::_lage() const {
     return {!scanner.isNull(), !abdruck.isNull(), !handy.isNull(), doppelt && !doppelt->pruefer.isNull()};
@@ -48,7 +49,7 @@ JobLage Hauptfenster::_lage() const {
 void Hauptfenster::_scannen() {
     if (!scan_darf_starten(_lage()) || !_aendern_erlaubt() || index::quellen(con).isEmpty()) return;
     // Its fertig(false) arrives after this scan has started and leaves the row shown.
-    if (!pass_anhalten(*this)) return;
+    if (!_pass_anhalten()) return;
     scanner = _neuer_scan();
     connect(scanner, &ScanThread::fortschritt, this, &Hauptfenster::_scan_fortschritt);
     connect(scanner, &ScanThread::fertig, this, &Hauptfenster::_scan_fertig);
@@ -141,7 +142,7 @@ void Hauptfenster::_handy_holen() {
     // The import adds a source folder and scans it: not while a sort run moves files.
     if (!_aendern_erlaubt()) return;
     handy_start(this, !handy.isNull(),
-                {[this] { return pass_anhalten(*this); },
+                {[this] { return _pass_anhalten(); },
                  [this](HandyThread* t) {
                      handy = t;
                      connect(t, &HandyThread::fortschritt, this, &Hauptfenster::_scan_fortschritt);

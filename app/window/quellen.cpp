@@ -6,6 +6,7 @@
 
 #include "app/window/hauptfenster.h"
 #include "app/window/quell_leiste.h"
+#include "app/window/quellen_aktionen.h"
 
 namespace zv::app {
 

@@ -8,6 +8,7 @@
 
 #include "app/duplicates/doppelt_seite.h"
 #include "app/window/hauptfenster.h"
+#include "app/window/jobs_texte.h"
 #include "engine/abfragen.h"
 #include "engine/einstellungen.h"
 #include "languages/datum_text.h"

@@ -10,7 +10,10 @@
 #include "app/window/hauptfenster.h"
 #include "app/window/schliessen_ablauf.h"
 #include "app/target/lauf_dialog.h"
+#include "app/workers/ausfuehr_thread.h"
 #include "app/workers/handy_thread.h"
+#include "app/workers/pruef_thread.h"
+#include "app/workers/scan_thread.h"
 
 namespace zv::app {
 

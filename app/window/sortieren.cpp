@@ -23,6 +23,7 @@
 #include "app/target/wohin_hinweis.h"
 #include "app/target/ziel_baum.h"
 #include "app/window/hauptfenster.h"
+#include "app/workers/ausfuehr_thread.h"
 #include "app/workers/rueckgaengig_thread.h"
 #include "languages/sprache.h"
 

@@ -26,12 +26,12 @@
 #include "app/start/fenster.h"
 #include "app/shell/modal.h"
 #include "app/target/ziel_baum.h"
-#include "app/window/hauptfenster.h"
 #include "crashlog/absturz.h"
 #include "crashlog/anwendung.h"
 #include "engine/einstellungen.h"
 #include "engine/konstanten.h"
 #include "languages/sprache.h"
+#include "tests/app/window/fenster_zugang.h"
 #include "tests/hilfen/heim.h"
 
 using namespace zv;
@@ -121,6 +121,7 @@ private slots:
     void fensterImBildschirm() {
         app::fenster_oeffnen(QStringLiteral("de"));
         app::Hauptfenster* w = app::_fenster[0];
+        test::FensterZugang z(*w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const QRect frei = w->screen()->availableGeometry();
         QVERIFY2(frei.height() < 830, "run this test on a laptop-sized screen");
@@ -128,11 +129,11 @@ private slots:
         const QSize platz = frei.marginsRemoved(app::RAHMEN_ANNAHME).size();
         QVERIFY2(w->width() <= platz.width() && w->height() <= platz.height(),
                  qPrintable(QStringLiteral("%1x%2").arg(w->width()).arg(w->height())));
-        const QRect leiste(w->aktionsleiste->mapToGlobal(QPoint(0, 0)), w->aktionsleiste->size());
+        const QRect leiste(z.aktionsleiste->mapToGlobal(QPoint(0, 0)), z.aktionsleiste->size());
         QVERIFY(frei.contains(leiste));
 
         w->setGeometry(frei.right() - 500, frei.bottom() - 300, 1100, 700);
-        w->sprachwahl->setCurrentIndex(w->sprachwahl->findData(QStringLiteral("en")));
+        z.sprachwahl->setCurrentIndex(z.sprachwahl->findData(QStringLiteral("en")));
         QTRY_VERIFY(app::_fenster.size() == 1 && app::_fenster[0] != w);
         QVERIFY(frei.contains(app::_fenster[0]->frameGeometry()));
         QCOMPARE(app::_fenster[0]->size(), QSize(1100, 700));
@@ -144,21 +145,22 @@ private slots:
         for (const QString& code : SPRACHEN) {
             sprache::setzen(code);
             app::Hauptfenster w;
+            test::FensterZugang z(w);
             w.resize(100, 700);
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             QCOMPARE(w.width(), app::FENSTER_MINDESTBREITE);
-            for (QWidget* teil : {w.reiter->parentWidget(), w.quell_leiste, w.filterzeile,
-                                  static_cast<QWidget*>(w.teiler), w.aktionsleiste})
+            for (QWidget* teil : {z.reiter->parentWidget(), z.quell_leiste, z.filterzeile,
+                                  static_cast<QWidget*>(z.teiler), z.aktionsleiste})
                 QVERIFY2(teil->minimumSizeHint().width() <= w.width(),
                          qPrintable(code + QStringLiteral(": %1 px").arg(teil->minimumSizeHint().width())));
-            for (QToolButton* pfeil : w.reiter->findChildren<QToolButton*>()) QVERIFY(!pfeil->isVisible());
+            for (QToolButton* pfeil : z.reiter->findChildren<QToolButton*>()) QVERIFY(!pfeil->isVisible());
             for (int i : {2, 1, 0}) {
-                const QRect r = w.reiter->tabRect(i);
-                QVERIFY2(w.reiter->rect().contains(r), qPrintable(code + u' ' + w.reiter->tabText(i)));
-                QVERIFY(w.rect().contains(QRect(w.reiter->mapTo(&w, r.topLeft()), r.size())));
-                QTest::mouseClick(w.reiter, Qt::LeftButton, {}, r.center());
-                QCOMPARE(w.reiter->currentIndex(), i);
+                const QRect r = z.reiter->tabRect(i);
+                QVERIFY2(z.reiter->rect().contains(r), qPrintable(code + u' ' + z.reiter->tabText(i)));
+                QVERIFY(w.rect().contains(QRect(z.reiter->mapTo(&w, r.topLeft()), r.size())));
+                QTest::mouseClick(z.reiter, Qt::LeftButton, {}, r.center());
+                QCOMPARE(z.reiter->currentIndex(), i);
             }
         }
     }
@@ -176,19 +178,20 @@ private slots:
         for (const QString& code : SPRACHEN) {
             sprache::setzen(code);
             app::Hauptfenster w;
+            test::FensterZugang z(w);
             w.resize(app::FENSTER_MINDESTBREITE, 700);
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            const QModelIndex ordner = w.baum->index_von(wurzel + u'/' + name);
+            const QModelIndex ordner = z.baum->index_von(wurzel + u'/' + name);
             QVERIFY(ordner.isValid());
-            w.baum->setCurrentIndex(ordner);
-            QVERIFY(w.b_verschieben->toolTip().contains(name));
-            QVERIFY(!w.b_verschieben->text().contains(name));
-            QVERIFY(w.b_verschieben->accessibleName().contains(name));
+            z.baum->setCurrentIndex(ordner);
+            QVERIFY(z.b_verschieben->toolTip().contains(name));
+            QVERIFY(!z.b_verschieben->text().contains(name));
+            QVERIFY(z.b_verschieben->accessibleName().contains(name));
             QTest::qWait(20);
             QCOMPARE(w.width(), app::FENSTER_MINDESTBREITE);
-            QVERIFY2(w.aktionsleiste->minimumSizeHint().width() <= w.width(),
-                     qPrintable(code + QStringLiteral(": %1 px").arg(w.aktionsleiste->minimumSizeHint().width())));
+            QVERIFY2(z.aktionsleiste->minimumSizeHint().width() <= w.width(),
+                     qPrintable(code + QStringLiteral(": %1 px").arg(z.aktionsleiste->minimumSizeHint().width())));
         }
     }
 
@@ -199,7 +202,8 @@ private slots:
         app::_fenster[0]->setGeometry(ort);
         for (const QString& code : {QStringLiteral("es"), QStringLiteral("de")}) {
             app::Hauptfenster* alt = app::_fenster[0];
-            alt->sprachwahl->setCurrentIndex(alt->sprachwahl->findData(code));
+            test::FensterZugang za(*alt);
+            za.sprachwahl->setCurrentIndex(za.sprachwahl->findData(code));
             QTRY_VERIFY(app::_fenster.size() == 1 && app::_fenster[0] != alt);
             QVERIFY(QTest::qWaitForWindowExposed(app::_fenster[0]));
             QTest::qWait(20);
@@ -211,9 +215,10 @@ private slots:
     // viewport left by Qt's defaults.
     void dialogeSindDunkel() {
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        im_dialog([&] { w._workflow_zeigen(); },
+        im_dialog([&] { z._workflow_zeigen(); },
                   [](QDialog& d) {
                       auto* rolle = d.findChild<QScrollArea*>();
                       QVERIFY(rolle);

@@ -35,14 +35,15 @@
 #include "app/shell/modal.h"
 #include "app/shell/produkt.h"
 #include "app/start/fenster.h"
-#include "app/window/hauptfenster.h"
 #include "crashlog/absturz.h"
 #include "crashlog/anwendung.h"
 #include "engine/einstellungen.h"
 #include "engine/konstanten.h"
 #include "engine/quellen.h"
+#include "engine/scan.h"
 #include "languages/sprache.h"
 #include "platform/gui/desktop.h"
+#include "tests/app/window/fenster_zugang.h"
 #include "tests/hilfen/heim.h"
 #include "tests/hilfen/katalogzeile.h"
 
@@ -152,35 +153,36 @@ private slots:
     void ersterStartMitLeeremDatenordner() {
         QVERIFY(!QFile::exists(index::DB_PFAD));
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         QCOMPARE(w.windowTitle(), QStringLiteral("Zentavio Vazaderevudar"));
         QCOMPARE(w.size(), QSize(1280, 820));
-        QCOMPARE(w.reiter->count(), 3);
-        QCOMPARE(w.reiter->tabText(0), QStringLiteral("Bilder  0"));
-        QCOMPARE(w.reiter->tabText(1), QStringLiteral("Videos  0"));
-        QCOMPARE(w.reiter->tabText(2), QStringLiteral("Doppelte"));
-        QCOMPARE(w.reiter->currentIndex(), 0);
-        QCOMPARE(w.art, QStringLiteral("image"));
-        QCOMPARE(w.status->text(), QStringLiteral("noch nicht gescannt"));
-        QVERIFY(w.fort_box->isHidden());
+        QCOMPARE(z.reiter->count(), 3);
+        QCOMPARE(z.reiter->tabText(0), QStringLiteral("Bilder  0"));
+        QCOMPARE(z.reiter->tabText(1), QStringLiteral("Videos  0"));
+        QCOMPARE(z.reiter->tabText(2), QStringLiteral("Doppelte"));
+        QCOMPARE(z.reiter->currentIndex(), 0);
+        QCOMPARE(z.art, QStringLiteral("image"));
+        QCOMPARE(z.status->text(), QStringLiteral("noch nicht gescannt"));
+        QVERIFY(z.fort_box->isHidden());
         for (QWidget* verborgen :
-             {static_cast<QWidget*>(w.b_update), static_cast<QWidget*>(w.f_dauer),
-              static_cast<QWidget*>(w.b_ordner_ansicht), w.fein_kopf, w.leer_box, static_cast<QWidget*>(w.doppelt)})
+             {static_cast<QWidget*>(z.b_update), static_cast<QWidget*>(z.f_dauer),
+              static_cast<QWidget*>(z.b_ordner_ansicht), z.fein_kopf, z.leer_box, static_cast<QWidget*>(z.doppelt)})
             QVERIFY(verborgen->isHidden());
-        QVERIFY(w.b_update->text().isEmpty());
-        QVERIFY(!w.update->update_info);
-        QCOMPARE(w.b_hilfe->text(), QStringLiteral("?"));
-        QCOMPARE(w.b_hilfe->width(), 30);
-        QCOMPARE(w.b_hilfe->accessibleName(), w.b_hilfe->toolTip());
-        QCOMPARE(w.sprachwahl->count(), 3);
-        QCOMPARE(w.sprachwahl->currentText(), QStringLiteral("Deutsch"));
-        QCOMPARE(w.f_jahr->itemText(0), QStringLiteral("alle"));
-        QCOMPARE(w.f_quelle->count(), 4);
-        QCOMPARE(w.f_dauer->count(), 5);
-        QCOMPARE(w.auswahl_text->text(), QStringLiteral("0 angezeigt · nichts ausgewählt"));
-        QVERIFY(!w.esc_schnitt->isEnabled());
-        QVERIFY(!w.scanner && !w.abdruck && !w.ausf && !w.update->update_thread);
+        QVERIFY(z.b_update->text().isEmpty());
+        QVERIFY(!z.update->update_info);
+        QCOMPARE(z.b_hilfe->text(), QStringLiteral("?"));
+        QCOMPARE(z.b_hilfe->width(), 30);
+        QCOMPARE(z.b_hilfe->accessibleName(), z.b_hilfe->toolTip());
+        QCOMPARE(z.sprachwahl->count(), 3);
+        QCOMPARE(z.sprachwahl->currentText(), QStringLiteral("Deutsch"));
+        QCOMPARE(z.f_jahr->itemText(0), QStringLiteral("alle"));
+        QCOMPARE(z.f_quelle->count(), 4);
+        QCOMPARE(z.f_dauer->count(), 5);
+        QCOMPARE(z.auswahl_text->text(), QStringLiteral("0 angezeigt · nichts ausgewählt"));
+        QVERIFY(!z.esc_schnitt->isEnabled());
+        QVERIFY(!z.scanner && !z.abdruck && !z.ausf && !z.update->update_thread);
         // Filling the combos and the tabs reaches no slot; the first fill rebuilds once.
-        QCOMPARE(w._filter_laeufe, 1);
+        QCOMPARE(z._filter_laeufe, 1);
     }
 
     void spanischAusDerEinstellung() {
@@ -189,56 +191,58 @@ private slots:
             index::einstellung_setzen(con, QStringLiteral("sprache"), QStringLiteral("es"));
             app::fenster_oeffnen(index::einstellung(con, QStringLiteral("sprache")).toString());
         }
-        app::Hauptfenster* w = app::_fenster[0];
-        QCOMPARE(w->sprachwahl->currentText(), QStringLiteral("Español"));
-        QCOMPARE(w->sprachwahl->itemText(0), QStringLiteral("Deutsch"));
-        QCOMPARE(w->b_sogehts->text(), QStringLiteral("Cómo funciona"));
-        QCOMPARE(w->reiter->tabText(0), QStringLiteral("Fotos  0"));
-        QCOMPARE(w->b_hilfe->text(), QStringLiteral("?"));
+        test::FensterZugang z(*app::_fenster[0]);
+        QCOMPARE(z.sprachwahl->currentText(), QStringLiteral("Español"));
+        QCOMPARE(z.sprachwahl->itemText(0), QStringLiteral("Deutsch"));
+        QCOMPARE(z.b_sogehts->text(), QStringLiteral("Cómo funciona"));
+        QCOMPARE(z.reiter->tabText(0), QStringLiteral("Fotos  0"));
+        QCOMPARE(z.b_hilfe->text(), QStringLiteral("?"));
     }
 
     void dreiSpaltenUndNurDieMitteWaechst() {
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const QList<int> anfang = w.teiler->sizes();
+        const QList<int> anfang = z.teiler->sizes();
         QCOMPARE(anfang[0], 200);
         QCOMPARE(anfang[2], 280);
         for (int breiter : {300, -200}) {
-            const QList<int> vorher = w.teiler->sizes();
+            const QList<int> vorher = z.teiler->sizes();
             w.resize(w.width() + breiter, w.height());
-            QTRY_COMPARE(w.teiler->sizes()[1], vorher[1] + breiter);
-            QCOMPARE(w.teiler->sizes()[0], 200);
-            QCOMPARE(w.teiler->sizes()[2], 280);
+            QTRY_COMPARE(z.teiler->sizes()[1], vorher[1] + breiter);
+            QCOMPARE(z.teiler->sizes()[0], 200);
+            QCOMPARE(z.teiler->sizes()[2], 280);
         }
-        QVERIFY(w.monate->width() >= 190);
-        // The grid as the Part sets it.
-        QCOMPARE(w.raster->viewMode(), QListView::IconMode);
-        QCOMPARE(w.raster->gridSize(), app::KACHEL);
-        QCOMPARE(w.raster->selectionMode(), QAbstractItemView::MultiSelection);
-        QCOMPARE(w.raster->dragDropMode(), QAbstractItemView::DragOnly);
-        QCOMPARE(w.raster->itemDelegate(), static_cast<QAbstractItemDelegate*>(w.kachel));
-        QCOMPARE(w.kachel->streifen_cache, w.streifen_cache.get());
+        QVERIFY(z.monate->width() >= 190);
+        // The grid as the program sets it.
+        QCOMPARE(z.raster->viewMode(), QListView::IconMode);
+        QCOMPARE(z.raster->gridSize(), app::KACHEL);
+        QCOMPARE(z.raster->selectionMode(), QAbstractItemView::MultiSelection);
+        QCOMPARE(z.raster->dragDropMode(), QAbstractItemView::DragOnly);
+        QCOMPARE(z.raster->itemDelegate(), static_cast<QAbstractItemDelegate*>(z.kachel));
+        QCOMPARE(z.kachel->streifen_cache, z.streifen_cache.get());
     }
 
     // Qt turns dragging off whenever the view mode of a static grid changes.
     void streifenModusUndZurueckBehaeltZiehenUndAuswahl() {
         app::Hauptfenster w;
-        w._raster_modus(true);
-        QCOMPARE(w.raster->viewMode(), QListView::ListMode);
-        QCOMPARE(w.raster->gridSize(), QSize());
-        QCOMPARE(w.raster->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QVERIFY(w.raster->dragEnabled());
-        w._raster_modus(false);
-        QCOMPARE(w.raster->viewMode(), QListView::IconMode);
-        QCOMPARE(w.raster->gridSize(), app::KACHEL);
-        QCOMPARE(w.raster->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-        QVERIFY(w.raster->dragEnabled());
-        QCOMPARE(w.raster->dragDropMode(), QAbstractItemView::DragOnly);
-        QCOMPARE(w.raster->defaultDropAction(), Qt::MoveAction);
-        QCOMPARE(w.raster->selectionMode(), QAbstractItemView::MultiSelection);
-        QCOMPARE(w.raster->movement(), QListView::Static);
-        QVERIFY(!w.raster->viewport()->acceptDrops());
+        test::FensterZugang z(w);
+        z._raster_modus(true);
+        QCOMPARE(z.raster->viewMode(), QListView::ListMode);
+        QCOMPARE(z.raster->gridSize(), QSize());
+        QCOMPARE(z.raster->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(z.raster->dragEnabled());
+        z._raster_modus(false);
+        QCOMPARE(z.raster->viewMode(), QListView::IconMode);
+        QCOMPARE(z.raster->gridSize(), app::KACHEL);
+        QCOMPARE(z.raster->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QVERIFY(z.raster->dragEnabled());
+        QCOMPARE(z.raster->dragDropMode(), QAbstractItemView::DragOnly);
+        QCOMPARE(z.raster->defaultDropAction(), Qt::MoveAction);
+        QCOMPARE(z.raster->selectionMode(), QAbstractItemView::MultiSelection);
+        QCOMPARE(z.raster->movement(), QListView::Static);
+        QVERIFY(!z.raster->viewport()->acceptDrops());
     }
 
     void reiterUndAuffrischen() {
@@ -253,69 +257,71 @@ private slots:
             index::einstellung_setzen(con, QStringLiteral("zuletzt_gescannt"), QStringLiteral("2024-06-01T12:30:00"));
         }
         app::Hauptfenster w;
-        QCOMPARE(w.reiter->tabText(0), QStringLiteral("Bilder  2"));
-        QCOMPARE(w.reiter->tabText(1), QStringLiteral("Videos  1"));
-        QCOMPARE(w.status->text(), QStringLiteral("zuletzt gescannt: 01.06.2024 12:30"));
-        QCOMPARE(w.f_jahr->count(), 4);  // the years of sorted files too
-        QCOMPARE(w.f_jahr->itemText(1), QStringLiteral("2021"));
-        QCOMPARE(w.model->rowCount(), 2);  // "Alle" is chosen
+        test::FensterZugang z(w);
+        QCOMPARE(z.reiter->tabText(0), QStringLiteral("Bilder  2"));
+        QCOMPARE(z.reiter->tabText(1), QStringLiteral("Videos  1"));
+        QCOMPARE(z.status->text(), QStringLiteral("zuletzt gescannt: 01.06.2024 12:30"));
+        QCOMPARE(z.f_jahr->count(), 4);  // the years of sorted files too
+        QCOMPARE(z.f_jahr->itemText(1), QStringLiteral("2021"));
+        QCOMPARE(z.model->rowCount(), 2);  // "Alle" is chosen
 
         // A year still there stays chosen and the refresh rebuilds once.
-        w.f_jahr->setCurrentIndex(2);
-        const int vorher = w._filter_laeufe;
-        w._alles_neu();
-        QCOMPARE(w.f_jahr->currentText(), QStringLiteral("2019"));
-        QCOMPARE(w._filter_laeufe, vorher + 1);
+        z.f_jahr->setCurrentIndex(2);
+        const int vorher = z._filter_laeufe;
+        z._alles_neu();
+        QCOMPARE(z.f_jahr->currentText(), QStringLiteral("2019"));
+        QCOMPARE(z._filter_laeufe, vorher + 1);
 
-        w.reiter->setCurrentIndex(1);
-        QCOMPARE(w.art, QStringLiteral("video"));
-        QVERIFY(!w.f_dauer->isHidden());
-        QCOMPARE(w.f_jahr->currentText(), QStringLiteral("alle"));  // 2019 has no video
-        QCOMPARE(w.model->rowCount(), 1);
-        w.reiter->setCurrentIndex(2);
-        QVERIFY(w.filterzeile->isHidden() && w.teiler->isHidden() && w.aktionsleiste->isHidden());
-        QVERIFY(!w.doppelt->isHidden());
-        QCOMPARE(w.art, QStringLiteral("video"));  // the duplicate tab keeps the browse state
-        w.reiter->setCurrentIndex(0);
-        QVERIFY(!w.filterzeile->isHidden() && !w.teiler->isHidden() && !w.aktionsleiste->isHidden());
-        QVERIFY(w.doppelt->isHidden() && w.f_dauer->isHidden());
-        QCOMPARE(w.art, QStringLiteral("image"));
+        z.reiter->setCurrentIndex(1);
+        QCOMPARE(z.art, QStringLiteral("video"));
+        QVERIFY(!z.f_dauer->isHidden());
+        QCOMPARE(z.f_jahr->currentText(), QStringLiteral("alle"));  // 2019 has no video
+        QCOMPARE(z.model->rowCount(), 1);
+        z.reiter->setCurrentIndex(2);
+        QVERIFY(z.filterzeile->isHidden() && z.teiler->isHidden() && z.aktionsleiste->isHidden());
+        QVERIFY(!z.doppelt->isHidden());
+        QCOMPARE(z.art, QStringLiteral("video"));  // the duplicate tab keeps the browse state
+        z.reiter->setCurrentIndex(0);
+        QVERIFY(!z.filterzeile->isHidden() && !z.teiler->isHidden() && !z.aktionsleiste->isHidden());
+        QVERIFY(z.doppelt->isHidden() && z.f_dauer->isHidden());
+        QCOMPARE(z.art, QStringLiteral("image"));
 
         // Fine-sort mode counts the sorted files.
-        w.fein = true;
-        w._alles_neu();
-        QCOMPARE(w.reiter->tabText(0), QStringLiteral("Bilder  1"));
-        QCOMPARE(w.reiter->tabText(1), QStringLiteral("Videos  0"));
-        w.fein = false;
+        z.fein = true;
+        z._alles_neu();
+        QCOMPARE(z.reiter->tabText(0), QStringLiteral("Bilder  1"));
+        QCOMPARE(z.reiter->tabText(1), QStringLiteral("Videos  0"));
+        z.fein = false;
 
         // The filter row's dict.
-        w.f_quelle->setCurrentIndex(3);
-        w.f_dauer->setCurrentIndex(3);
-        w.f_suche->setText(QStringLiteral("   "));
-        QCOMPARE(w._filter_kw().quelle, std::optional<QString>(QStringLiteral("datei")));
-        QVERIFY(!w._filter_kw().suche);
-        QVERIFY(!w._filter_kw().max_dauer);
-        w.reiter->setCurrentIndex(1);
-        QCOMPARE(w._filter_kw().max_dauer, std::optional<double>(10));
+        z.f_quelle->setCurrentIndex(3);
+        z.f_dauer->setCurrentIndex(3);
+        z.f_suche->setText(QStringLiteral("   "));
+        QCOMPARE(z._filter_kw().quelle, std::optional<QString>(QStringLiteral("datei")));
+        QVERIFY(!z._filter_kw().suche);
+        QVERIFY(!z._filter_kw().max_dauer);
+        z.reiter->setCurrentIndex(1);
+        QCOMPARE(z._filter_kw().max_dauer, std::optional<double>(10));
     }
 
     void fortschrittUndAbbrechen() {
         app::Hauptfenster w;
-        w._scan_fortschritt(QStringLiteral("Datum lesen · /q"), 50, 200);
-        QCOMPARE(w.fort_text->text(), QStringLiteral("Datum lesen · /q  ·  50 / 200"));
-        QCOMPARE(w.fort_balken->maximum(), 200);
-        QCOMPARE(w.fort_balken->value(), 50);
+        test::FensterZugang z(w);
+        z._scan_fortschritt(QStringLiteral("Datum lesen · /q"), 50, 200);
+        QCOMPARE(z.fort_text->text(), QStringLiteral("Datum lesen · /q  ·  50 / 200"));
+        QCOMPARE(z.fort_balken->maximum(), 200);
+        QCOMPARE(z.fort_balken->value(), 50);
         // Without a total yet: no " / ", and the bar runs without one.
-        w._scan_fortschritt(QStringLiteral("Dateien finden · /q"), 400, 0);
-        QCOMPARE(w.fort_text->text(), QStringLiteral("Dateien finden · /q  ·  400"));
-        QCOMPARE(w.fort_balken->maximum(), 0);
+        z._scan_fortschritt(QStringLiteral("Dateien finden · /q"), 400, 0);
+        QCOMPARE(z.fort_text->text(), QStringLiteral("Dateien finden · /q  ·  400"));
+        QCOMPARE(z.fort_balken->maximum(), 0);
 
-        w._hintergrund_abbrechen();  // nothing runs: nothing happens
+        z._hintergrund_abbrechen();  // nothing runs: nothing happens
         auto* scan = new app::ScanThread;
         auto* pass = new app::PruefThread;
-        w.scanner = scan;
-        w.abdruck = pass;
-        w._hintergrund_abbrechen();
+        z.scanner = scan;
+        z.abdruck = pass;
+        z._hintergrund_abbrechen();
         QVERIFY(scan->abbruch.gesetzt() && pass->abbruch.gesetzt());
         delete scan;  // never started
         delete pass;
@@ -326,34 +332,37 @@ private slots:
         QPointer<app::Hauptfenster> alt = app::_fenster[0];
         const QRect ort(60, 40, 1200, 760);
         alt->setGeometry(ort);
-        const sqlite3* alte_verbindung = alt->con.roh();
-        const app::ThumbCache* alter_cache = alt->cache.get();
-        const app::ThumbCache* alter_streifen = alt->streifen_cache.get();
+        test::FensterZugang za(*alt);
+        const sqlite3* alte_verbindung = za.con.roh();
+        const app::ThumbCache* alter_cache = za.cache.get();
+        const app::ThumbCache* alter_streifen = za.streifen_cache.get();
 
         // Refused while a job runs: the combo goes back, nothing is stored.
         auto* scan = new app::ScanThread;
-        alt->scanner = scan;
-        alt->sprachwahl->setCurrentIndex(2);
-        QCOMPARE(alt->sprachwahl->currentText(), QStringLiteral("Deutsch"));
+        za.scanner = scan;
+        za.sprachwahl->setCurrentIndex(2);
+        QCOMPARE(za.sprachwahl->currentText(), QStringLiteral("Deutsch"));
         QCoreApplication::processEvents();  // where a switch would build the new window
         QCOMPARE(app::_fenster[0], alt.data());
-        QVERIFY(index::einstellung(alt->con, QStringLiteral("sprache")).isNull());
+        QVERIFY(index::einstellung(za.con, QStringLiteral("sprache")).isNull());
         delete scan;  // never started
 
-        alt->sprachwahl->setCurrentIndex(2);
+        za.sprachwahl->setCurrentIndex(2);
         // Stored before the new window is built.
-        QCOMPARE(index::einstellung(alt->con, QStringLiteral("sprache")).toString(), QStringLiteral("es"));
+        QCOMPARE(index::einstellung(za.con, QStringLiteral("sprache")).toString(), QStringLiteral("es"));
         QTRY_VERIFY(app::_fenster.size() == 1 && app::_fenster[0] != alt.data());
         app::Hauptfenster* neu = app::_fenster[0];
+        test::FensterZugang zn(*neu);
         QCOMPARE(neu->geometry(), ort);
         QCOMPARE(neu->windowTitle(), QStringLiteral("Zentavio Organizador de fotos"));
-        QVERIFY(neu->con.roh() != alte_verbindung);
-        QVERIFY(neu->cache.get() != alter_cache && neu->streifen_cache.get() != alter_streifen);
+        QVERIFY(zn.con.roh() != alte_verbindung);
+        QVERIFY(zn.cache.get() != alter_cache && zn.streifen_cache.get() != alter_streifen);
         QTRY_VERIFY(!alt);
     }
 
     void tastenUndKnoepfeRufenIhrenSlot() {
         Beobachtet w;
+        test::FensterZugang z(w);
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -362,8 +371,8 @@ private slots:
             QFile f(a_jpg);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        w.model->setzen({datei(a_jpg, index::ART_BILD, "2021-05-01T10:00:00")});
-        w.raster->setFocus();
+        z.model->setzen({datei(a_jpg, index::ART_BILD, "2021-05-01T10:00:00")});
+        z.raster->setFocus();
 
         const struct {
             QKeySequence taste;
@@ -379,48 +388,48 @@ private slots:
             QTest::keySequence(&w, k.taste);
             QCOMPARE(w.nehmen(), k.erwartet);
         }
-        w.esc_schnitt->setEnabled(true);
-        QTest::keyClick(w.raster, Qt::Key_Escape);
+        z.esc_schnitt->setEnabled(true);
+        QTest::keyClick(z.raster, Qt::Key_Escape);
         QCOMPARE(w.nehmen(), QStringList{QStringLiteral("abbrechen")});
 
         // Delete in the deletion view takes the files back.
         {
-            const QSignalBlocker still(w.monate);
-            auto* korb = new QListWidgetItem(QStringLiteral("🗑"), w.monate);
+            const QSignalBlocker still(z.monate);
+            auto* korb = new QListWidgetItem(QStringLiteral("🗑"), z.monate);
             korb->setData(Qt::UserRole, QStringLiteral("loeschen"));
             korb->setSelected(true);
         }
-        QTest::keyClick(w.raster, Qt::Key_Delete);
+        QTest::keyClick(z.raster, Qt::Key_Delete);
         QCOMPARE(w.nehmen(), QStringList{QStringLiteral("zurueckholen")});
 
         const struct {
             QPushButton* knopf;
             QString erwartet;
         } knoepfe[] = {
-            {w.b_links, QStringLiteral("drehen 270")},           {w.b_rechts, QStringLiteral("drehen 90")},
-            {w.b_zurueck, QStringLiteral("rueckgaengig")},       {w.b_holen, QStringLiteral("zurueckholen")},
-            {w.b_verschieben, QStringLiteral("einsortieren -")},  // no folder is current in the tree
+            {z.b_links, QStringLiteral("drehen 270")},           {z.b_rechts, QStringLiteral("drehen 90")},
+            {z.b_zurueck, QStringLiteral("rueckgaengig")},       {z.b_holen, QStringLiteral("zurueckholen")},
+            {z.b_verschieben, QStringLiteral("einsortieren -")},  // no folder is current in the tree
         };
         for (const auto& k : knoepfe) {
             k.knopf->setEnabled(true);  // undo and move are off without a logged batch or a folder
             k.knopf->click();
             QCOMPARE(w.nehmen(), QStringList{k.erwartet});
         }
-        QCOMPARE(w.b_links->accessibleName(), w.b_links->toolTip());
+        QCOMPARE(z.b_links->accessibleName(), z.b_links->toolTip());
 
         // Space opens the current tile, selected or not; without one it does nothing.
-        w.raster->selectionModel()->clearCurrentIndex();  // focus gave the grid one
-        QTest::keyClick(w.raster, Qt::Key_Space);
+        z.raster->selectionModel()->clearCurrentIndex();  // focus gave the grid one
+        QTest::keyClick(z.raster, Qt::Key_Space);
         QVERIFY(geoeffnet.isEmpty());
-        w.raster->setCurrentIndex(w.model->index(0));
-        w.raster->clearSelection();
-        QTest::keyClick(w.raster, Qt::Key_Space);
+        z.raster->setCurrentIndex(z.model->index(0));
+        z.raster->clearSelection();
+        QTest::keyClick(z.raster, Qt::Key_Space);
         QCOMPARE(geoeffnet, QList<QUrl>{QUrl::fromLocalFile(tmp.filePath(QStringLiteral("a.jpg")))});
         geoeffnet.clear();
-        emit w.raster->doubleClicked(w.model->index(0));
+        emit z.raster->doubleClicked(z.model->index(0));
         QCOMPARE(geoeffnet.size(), 1);
         oeffnen_gelingt = false;
-        emit w.raster->doubleClicked(w.model->index(0));
+        emit z.raster->doubleClicked(z.model->index(0));
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("„a.jpg“ lässt sich nicht öffnen"));
         // Mended: a file gone since the listing is never handed to the desktop,
         // whose launcher would accept it without a word.
@@ -428,12 +437,12 @@ private slots:
         oeffnen_gelingt = true;
         w.statusBar()->clearMessage();
         QVERIFY(QFile::remove(a_jpg));
-        emit w.raster->doubleClicked(w.model->index(0));
+        emit z.raster->doubleClicked(z.model->index(0));
         QVERIFY(geoeffnet.isEmpty());
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("„a.jpg“ lässt sich nicht öffnen"));
 
         // On the duplicate tab only the window's own keys act.
-        w.reiter->setCurrentIndex(2);
+        z.reiter->setCurrentIndex(2);
         for (const QKeySequence& taste : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_L),
                                           QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(QKeySequence::Undo)})
             QTest::keySequence(&w, taste);
@@ -443,16 +452,17 @@ private slots:
     // While a sort run moves files, nothing that writes the action log or moves files starts.
     void waehrendDesSortierlaufsGeschiehtNichts() {
         Beobachtet w;
+        test::FensterZugang z(w);
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.raster->setFocus();
+        z.raster->setFocus();
         auto* lauf = new app::AusfuehrThread({}, false);
-        w.ausf = lauf;
+        z.ausf = lauf;
         for (const QKeySequence& taste : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_L),
                                           QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(QKeySequence::Undo)})
             QTest::keySequence(&w, taste);
-        for (QPushButton* b : {w.b_links, w.b_rechts, w.b_zurueck, w.b_holen, w.b_verschieben}) b->click();
+        for (QPushButton* b : {z.b_links, z.b_rechts, z.b_zurueck, z.b_holen, z.b_verschieben}) b->click();
         QCOMPARE(w.nehmen(), QStringList());
         delete lauf;  // never started
         QTest::keySequence(&w, QKeySequence::Undo);
@@ -493,31 +503,33 @@ private slots:
 
     void fehlerlisteHoechstens25Zeilen() {
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         QStringList fehler;
         for (int i = 1; i <= 30; ++i) fehler << QStringLiteral("bild%1.jpg: kaputt").arg(i);
         QString titel;
-        const QString text = box_text_bei([&] { w._fehler_zeigen(fehler); }, &titel);
+        const QString text = box_text_bei([&] { z._fehler_zeigen(fehler); }, &titel);
         QCOMPARE(titel, QStringLiteral("Nicht alles hat geklappt"));
         QCOMPARE(text.split(u'\n'), fehler.mid(0, 25));
-        QCOMPARE(box_text_bei([&] { w._fehler_zeigen({}); }), QString());
-        w._melden(QStringLiteral("3 einsortiert"));
+        QCOMPARE(box_text_bei([&] { z._fehler_zeigen({}); }), QString());
+        z._melden(QStringLiteral("3 einsortiert"));
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 einsortiert"));
     }
 
     void gescheiterterJobGibtSeinenPlatzFrei() {
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         auto* scan = new app::ScanThread([](const index::Fortschritt&, index::Abbruch*) -> index::ScanErgebnis {
             throw std::runtime_error("Platte weg");
         });
-        w.scanner = scan;
-        w._scheitern_anschliessen(scan, w.scanner);
-        w.fort_box->show();
+        z.scanner = scan;
+        z._scheitern_anschliessen(scan, z.scanner);
+        z.fort_box->show();
         scan->start();
-        QTRY_VERIFY(!w.scanner);
-        QVERIFY(w.fort_box->isHidden());
+        QTRY_VERIFY(!z.scanner);
+        QVERIFY(z.fort_box->isHidden());
         const QString meldung = w.statusBar()->currentMessage();
         QVERIFY2(meldung.contains(QStringLiteral("Platte weg")) && meldung.contains(absturz::LOG), qPrintable(meldung));
-        QVERIFY(!w._jobs_laufen());
+        QVERIFY(!z._jobs_laufen());
     }
 
     // A failed scan leaves the window as ready as a finished one: "Scannen"
@@ -528,18 +540,19 @@ private slots:
         const qint64 sid = index::quellen(con).front().id;
         {
             ScanScheitert w;
+            test::FensterZugang z(w);
             w._scannen();
-            QVERIFY(w.scanner);
-            QVERIFY(w.b_scan && !w.b_scan->isEnabled());
-            QVERIFY(!w.fort_box->isHidden());
-            QTRY_VERIFY(!w.scanner);
+            QVERIFY(z.scanner);
+            QVERIFY(z.b_scan && !z.b_scan->isEnabled());
+            QVERIFY(!z.fort_box->isHidden());
+            QTRY_VERIFY(!z.scanner);
             QVERIFY(w.statusBar()->currentMessage().contains(QStringLiteral("Platte weg")));
-            QVERIFY(w.fort_box->isHidden());
-            QVERIFY(w.b_scan && w.b_scan->isEnabled());
-            w.b_scan->click();
+            QVERIFY(z.fort_box->isHidden());
+            QVERIFY(z.b_scan && z.b_scan->isEnabled());
+            z.b_scan->click();
             QCOMPARE(w.scans, 2);
-            QTRY_VERIFY(!w.scanner);
-            QVERIFY(w.b_scan && w.b_scan->isEnabled());
+            QTRY_VERIFY(!z.scanner);
+            QVERIFY(z.b_scan && z.b_scan->isEnabled());
         }
         index::quelle_entfernen(con, sid);
     }
@@ -548,6 +561,7 @@ private slots:
     void antwortErreichtKeinGeschlossenesFenster() {
         for (bool schon_unterwegs : {false, true}) {
             app::Hauptfenster w;
+            test::FensterZugang z(w);
             w.show();
             QSemaphore tor;
             auto* anfrage = new app::UpdateThread({}, [&](const app::UpdateZiel&) {
@@ -556,7 +570,7 @@ private slots:
             });
             QPointer<app::UpdateThread> beobachter = anfrage;
             bool erreicht = false;
-            w.update->update_thread = anfrage;
+            z.update->update_thread = anfrage;
             connect(anfrage, &app::UpdateThread::fertig, &w, [&] { erreicht = true; });
             anfrage->start();
             if (schon_unterwegs) {

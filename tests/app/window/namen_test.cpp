@@ -29,7 +29,6 @@
 #include "app/target/ordner_aktionen.h"
 #include "app/target/ziel_baum.h"
 #include "app/phone/handy_start.h"
-#include "app/window/hauptfenster.h"
 #include "app/window/quellen_aktionen.h"
 #include "crashlog/absturz.h"
 #include "engine/einstellungen.h"
@@ -38,6 +37,7 @@
 #include "languages/sprache.h"
 #include "platform/geraete.h"
 #include "platform/pfad.h"
+#include "tests/app/window/fenster_zugang.h"
 #include "tests/hilfen/heim.h"
 
 using namespace zv;
@@ -152,7 +152,7 @@ private slots:
         const QStringList fehler{name + QStringLiteral(": kaputt"),
                                  QStringLiteral("Ordner nicht erreichbar: ") + wurzel};
         Zuschauer z;
-        w._fehler_zeigen(fehler);
+        test::FensterZugang(w)._fehler_zeigen(fehler);
         QCOMPARE(z.gesehen.size(), 1);
         QCOMPARE(z.labels(), QStringList{fehler.join(u'\n')});
     }
@@ -216,6 +216,7 @@ private slots:
             index::quelle_hinzufuegen(con, quelle);
         }
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         const QString hinweis = QStringLiteral("Klick = aus der Liste entfernen (Dateien bleiben unberührt)");
         QPushButton* chip = nullptr;
         for (QPushButton* b : w.findChildren<QPushButton*>(QStringLiteral("chip")))
@@ -223,31 +224,31 @@ private slots:
         QVERIFY(chip);
         QCOMPARE(gezeigt(chip->toolTip()), quelle + u'\n' + hinweis);
         QVERIFY2(gezeigt(chip).startsWith(name + QStringLiteral("  ·  0")), qPrintable(gezeigt(chip)));
-        QCOMPARE(gezeigt(w.ziel_text), wurzel + QStringLiteral("/ziel"));
+        QCOMPARE(gezeigt(z.ziel_text), wurzel + QStringLiteral("/ziel"));
 
-        w.fein = true;
-        w._ordner_zeigen(thema);
-        QCOMPARE(gezeigt(w.fein_name), name);
-        QCOMPARE(gezeigt(w.fein_pfad), QStringLiteral("ziel › ") + name);
-        w.fein = false;
-        w._ordner_zeigen(thema);
-        QCOMPARE(gezeigt(w.b_ordner_ansicht), QStringLiteral("📁 ") + name + QStringLiteral("   ✕"));
+        z.fein = true;
+        z._ordner_zeigen(thema);
+        QCOMPARE(gezeigt(z.fein_name), name);
+        QCOMPARE(gezeigt(z.fein_pfad), QStringLiteral("ziel › ") + name);
+        z.fein = false;
+        z._ordner_zeigen(thema);
+        QCOMPARE(gezeigt(z.b_ordner_ansicht), QStringLiteral("📁 ") + name + QStringLiteral("   ✕"));
 
-        w.baum->setCurrentIndex(w.baum->index_von(thema));
-        w._wohin_hinweis();
-        QCOMPARE(gezeigt(w.b_verschieben), QStringLiteral("Verschieben nach „") + name + QStringLiteral("“"));
+        z.baum->setCurrentIndex(z.baum->index_von(thema));
+        z._wohin_hinweis();
+        QCOMPARE(gezeigt(z.b_verschieben), QStringLiteral("Verschieben nach „") + name + QStringLiteral("“"));
 
-        w._scan_fortschritt(QStringLiteral("Dateien finden · ") + quelle, 3, 0);
-        QCOMPARE(gezeigt(w.fort_text), QStringLiteral("Dateien finden · ") + quelle + QStringLiteral("  ·  3"));
+        z._scan_fortschritt(QStringLiteral("Dateien finden · ") + quelle, 3, 0);
+        QCOMPARE(gezeigt(z.fort_text), QStringLiteral("Dateien finden · ") + quelle + QStringLiteral("  ·  3"));
 
-        w.doppelt->ordner = thema;
-        w.doppelt->kopf();
-        w.doppelt->_info();
-        QCOMPARE(gezeigt(w.doppelt->titel), QStringLiteral("🔎 Doppelte in „") + name + QStringLiteral("“"));
+        z.doppelt->ordner = thema;
+        z.doppelt->kopf();
+        z.doppelt->_info();
+        QCOMPARE(gezeigt(z.doppelt->titel), QStringLiteral("🔎 Doppelte in „") + name + QStringLiteral("“"));
         QVERIFY2(
-            gezeigt(w.doppelt->info).endsWith(QStringLiteral("in „") + name + QStringLiteral("“ mit Unterordnern")),
-            qPrintable(gezeigt(w.doppelt->info)));
-        QCOMPARE(gezeigt(w.doppelt->b_zurueck), QStringLiteral("‹ Zurück zu „") + name + QStringLiteral("“"));
+            gezeigt(z.doppelt->info).endsWith(QStringLiteral("in „") + name + QStringLiteral("“ mit Unterordnern")),
+            qPrintable(gezeigt(z.doppelt->info)));
+        QCOMPARE(gezeigt(z.doppelt->b_zurueck), QStringLiteral("‹ Zurück zu „") + name + QStringLiteral("“"));
     }
 
     // Adding and removing source folders.

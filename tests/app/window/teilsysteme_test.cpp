@@ -24,7 +24,6 @@
 #include "app/shell/modal.h"
 #include "app/target/vorschau_dialog.h"
 #include "app/target/ziel_baum.h"
-#include "app/window/hauptfenster.h"
 #include "app/workers/handy_thread.h"
 #include "app/workers/pruef_thread.h"
 #include "app/workers/rueckgaengig_thread.h"
@@ -40,6 +39,7 @@
 #include "platform/pfad.h"
 #include "tests/app/target/sorting/sortier_hilfe.h"
 #include "tests/app/target/ziel_hilfe.h"
+#include "tests/app/window/fenster_zugang.h"
 #include "tests/hilfen/zeilen.h"
 
 using namespace zv;
@@ -57,8 +57,9 @@ class Beobachtet : public app::Hauptfenster {
 public:
     QStringList zeile;
     void _scan_fortschritt(const QString& phase, int n, int gesamt) override {
-        Hauptfenster::_scan_fortschritt(phase, n, gesamt);
-        if (fort_box->isVisible() && handy) zeile << fort_text->text();
+        test::FensterZugang z(*this);
+        z._scan_fortschritt_des_fensters(phase, n, gesamt);
+        if (z.fort_box->isVisible() && z.handy) zeile << z.fort_text->text();
     }
 };
 
@@ -124,47 +125,49 @@ private slots:
         quelle_mit(*heim, 4);
 
         app::Hauptfenster w;
+
+        test::FensterZugang z(w);
         w.show();
-        QListWidgetItem* mai = eintrag(w.monate, QStringLiteral("2021-05"));
+        QListWidgetItem* mai = eintrag(z.monate, QStringLiteral("2021-05"));
         QVERIFY(mai);
-        w.monate->clearSelection();
+        z.monate->clearSelection();
         mai->setSelected(true);
-        QCOMPARE(w.model->rowCount(), 4);
-        for (int r = 0; r < 3; ++r) w.raster->selectionModel()->select(w.model->index(r), QItemSelectionModel::Select);
-        const QList<index::Datei> gewaehlt = w._auswahl();
+        QCOMPARE(z.model->rowCount(), 4);
+        for (int r = 0; r < 3; ++r) z.raster->selectionModel()->select(z.model->index(r), QItemSelectionModel::Select);
+        const QList<index::Datei> gewaehlt = z._auswahl();
         QCOMPARE(gewaehlt.size(), 3);
         QList<QByteArray> vorher;
         for (const index::Datei& d : gewaehlt) vorher << test::inhalt(d.path);
-        QTRY_VERIFY(w.baum->index_von(urlaub).isValid());
+        QTRY_VERIFY(z.baum->index_von(urlaub).isValid());
 
         Nutzer nutzer;
-        emit w.baum->abgelegt(urlaub);
+        emit z.baum->abgelegt(urlaub);
         QCOMPARE(nutzer.laeufe, QList<int>{3});
-        QVERIFY(w.ausf);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
+        QVERIFY(z.ausf);
+        QTRY_VERIFY_WITH_TIMEOUT(!z.ausf, 20000);
 
         for (qsizetype i = 0; i < gewaehlt.size(); ++i) {
             const index::Datei& d = gewaehlt[i];
             QVERIFY(!QFileInfo::exists(d.path));
-            const index::Datei jetzt = index::dateien_nach_id(w.con, {d.id}).front();
+            const index::Datei jetzt = index::dateien_nach_id(z.con, {d.id}).front();
             QCOMPARE(jetzt.status, index::STATUS_EINSORTIERT);
             QVERIFY2(pfad::liegt_in(jetzt.path, urlaub), qPrintable(jetzt.path));
             QCOMPARE(test::inhalt(jetzt.path), vorher[i]);
         }
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 einsortiert"));
-        mai = eintrag(w.monate, QStringLiteral("2021-05"));
+        mai = eintrag(z.monate, QStringLiteral("2021-05"));
         QVERIFY(mai);
         QCOMPARE(mai->data(app::MonatDelegate::ANZAHL).toInt(), 1);
-        QCOMPARE(w.b_zurueck->text(), QStringLiteral("Rückgängig (3)"));
-        QVERIFY(w.b_zurueck->isEnabled());
+        QCOMPARE(z.b_zurueck->text(), QStringLiteral("Rückgängig (3)"));
+        QVERIFY(z.b_zurueck->isEnabled());
 
-        w.b_zurueck->click();
-        QVERIFY(w.ausf);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
+        z.b_zurueck->click();
+        QVERIFY(z.ausf);
+        QTRY_VERIFY_WITH_TIMEOUT(!z.ausf, 20000);
         for (qsizetype i = 0; i < gewaehlt.size(); ++i) QCOMPARE(test::inhalt(gewaehlt[i].path), vorher[i]);
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 zurückgeholt"));
-        QCOMPARE(eintrag(w.monate, QStringLiteral("2021-05"))->data(app::MonatDelegate::ANZAHL).toInt(), 4);
-        QCOMPARE(w.b_zurueck->text(), QStringLiteral("Rückgängig"));
+        QCOMPARE(eintrag(z.monate, QStringLiteral("2021-05"))->data(app::MonatDelegate::ANZAHL).toInt(), 4);
+        QCOMPARE(z.b_zurueck->text(), QStringLiteral("Rückgängig"));
     }
 
     // Removing a source after part of it was sorted: the sorted rows and the
@@ -176,45 +179,48 @@ private slots:
         const QString quelle = quelle_mit(*heim, 4);
 
         app::Hauptfenster w;
+
+        test::FensterZugang z(w);
         w.show();
         Nutzer nutzer;
-        QList<index::Datei> alle = index::dateien(w.con, index::ART_BILD);
+        QList<index::Datei> alle = index::dateien(z.con, index::ART_BILD);
         QCOMPARE(alle.size(), 4);
         const QList<index::Datei> sortiert = alle.mid(0, 3);
         const index::Datei rest = alle[3];
-        w._einsortieren(urlaub, sortiert);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
-        const QList<index::Datei> jetzt = index::dateien_nach_id(w.con, {sortiert[0].id, sortiert[1].id, sortiert[2].id});
+        z._einsortieren(urlaub, sortiert);
+        QTRY_VERIFY_WITH_TIMEOUT(!z.ausf, 20000);
+        const QList<index::Datei> jetzt =
+            index::dateien_nach_id(z.con, {sortiert[0].id, sortiert[1].id, sortiert[2].id});
         QCOMPARE(jetzt.size(), 3);
-        QCOMPARE(index::vormerken(w.con, {jetzt[0]}), qint64(1));
-        w._alles_neu();
-        QCOMPARE(w.loesch_feld->text(), QStringLiteral("🗑  Zum Löschen  (1)\nansehen: anklicken"));
-        QCOMPARE(eintrag(w.monate, QStringLiteral("2021-05"))->data(app::MonatDelegate::ANZAHL).toInt(), 1);
+        QCOMPARE(index::vormerken(z.con, {jetzt[0]}), qint64(1));
+        z._alles_neu();
+        QCOMPARE(z.loesch_feld->text(), QStringLiteral("🗑  Zum Löschen  (1)\nansehen: anklicken"));
+        QCOMPARE(eintrag(z.monate, QStringLiteral("2021-05"))->data(app::MonatDelegate::ANZAHL).toInt(), 1);
         QMap<QString, QByteArray> platte;
         for (const index::Datei& d : jetzt) platte[d.path] = test::inhalt(d.path);
         platte[rest.path] = test::inhalt(rest.path);
 
-        const index::Quelle q = index::quellen(w.con).first();
+        const index::Quelle q = index::quellen(z.con).first();
         QCOMPARE(q.path, pfad::normalisieren(quelle));
-        w._quelle_weg(q);
+        z._quelle_weg(q);
 
-        QVERIFY(index::quellen(w.con).isEmpty());
-        QVERIFY(!index::dateien_je_quelle(w.con).contains(q.id));
-        QVERIFY(index::dateien_nach_id(w.con, {rest.id}).isEmpty());
-        const QList<index::Datei> danach = index::dateien_nach_id(w.con, {jetzt[0].id, jetzt[1].id, jetzt[2].id});
+        QVERIFY(index::quellen(z.con).isEmpty());
+        QVERIFY(!index::dateien_je_quelle(z.con).contains(q.id));
+        QVERIFY(index::dateien_nach_id(z.con, {rest.id}).isEmpty());
+        const QList<index::Datei> danach = index::dateien_nach_id(z.con, {jetzt[0].id, jetzt[1].id, jetzt[2].id});
         QCOMPARE(danach.size(), 3);
         for (const index::Datei& d : danach) {
             QCOMPARE(d.status, d.id == jetzt[0].id ? index::STATUS_LOESCHEN : index::STATUS_EINSORTIERT);
             QVERIFY2(pfad::liegt_in(d.path, urlaub), qPrintable(d.path));
         }
-        QCOMPARE(index::vorgemerkt(w.con).size(), 1);
+        QCOMPARE(index::vorgemerkt(z.con).size(), 1);
         for (auto it = platte.cbegin(); it != platte.cend(); ++it) QCOMPARE(test::inhalt(it.key()), it.value());
         // Nothing unsorted is left to count; the mark still is.
-        QCOMPARE(index::anzahl(w.con, index::ART_BILD), 0);
-        QListWidgetItem* mai = eintrag(w.monate, QStringLiteral("2021-05"));
+        QCOMPARE(index::anzahl(z.con, index::ART_BILD), 0);
+        QListWidgetItem* mai = eintrag(z.monate, QStringLiteral("2021-05"));
         QVERIFY(!mai || mai->data(app::MonatDelegate::ANZAHL).toInt() == 0);
-        QCOMPARE(w.model->rowCount(), 0);
-        QCOMPARE(w.loesch_feld->text(), QStringLiteral("🗑  Zum Löschen  (1)\nansehen: anklicken"));
+        QCOMPARE(z.model->rowCount(), 0);
+        QCOMPARE(z.loesch_feld->text(), QStringLiteral("🗑  Zum Löschen  (1)\nansehen: anklicken"));
     }
 
     // A tile dropped on the delete field is marked; a click on the field shows
@@ -222,27 +228,28 @@ private slots:
     void vormerkenZeigenUndEndgueltig() {
         const QString quelle = quelle_mit(*heim, 2);
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         w.show();
-        w.raster->selectionModel()->select(w.model->index(0), QItemSelectionModel::Select);
-        const index::Datei d = w._auswahl().front();
-        emit w.loesch_feld->abgelegt();
+        z.raster->selectionModel()->select(z.model->index(0), QItemSelectionModel::Select);
+        const index::Datei d = z._auswahl().front();
+        emit z.loesch_feld->abgelegt();
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("1 zum Löschen vorgemerkt"));
-        QCOMPARE(w.loesch_feld->text(), QStringLiteral("🗑  Zum Löschen  (1)\nansehen: anklicken"));
-        QVERIFY(w.b_endgueltig2->isVisible());
+        QCOMPARE(z.loesch_feld->text(), QStringLiteral("🗑  Zum Löschen  (1)\nansehen: anklicken"));
+        QVERIFY(z.b_endgueltig2->isVisible());
 
-        emit w.loesch_feld->geklickt();
-        QVERIFY(w._im_papierkorb());
-        QCOMPARE(w.model->rowCount(), 1);
-        QVERIFY(w.b_holen->isVisible() && !w.b_verschieben->isVisible());
+        emit z.loesch_feld->geklickt();
+        QVERIFY(z._im_papierkorb());
+        QCOMPARE(z.model->rowCount(), 1);
+        QVERIFY(z.b_holen->isVisible() && !z.b_verschieben->isVisible());
 
         Nutzer nutzer;
         nutzer.klick = QStringLiteral("In den Papierkorb");
-        w.b_endgueltig2->click();
+        z.b_endgueltig2->click();
         QVERIFY(!QFileInfo::exists(d.path));
         QVERIFY(QFileInfo::exists(heim->home + QStringLiteral("/.local/share/Trash/files/") + QFileInfo(d.path).fileName()));
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("1 in den Papierkorb gelegt"));
-        QCOMPARE(w.loesch_feld->text(), QStringLiteral("🗑  Zum Löschen  (0)"));
-        QVERIFY(!w.b_endgueltig2->isVisible());
+        QCOMPARE(z.loesch_feld->text(), QStringLiteral("🗑  Zum Löschen  (0)"));
+        QVERIFY(!z.b_endgueltig2->isVisible());
         QVERIFY(QFileInfo::exists(quelle + QStringLiteral("/IMG_20210502_100000.jpg")));
     }
 
@@ -252,38 +259,40 @@ private slots:
         const QString wurzel = heim->wurzel_mit({QStringLiteral("Urlaub"), QStringLiteral("Familie")});
         quelle_mit(*heim, 2);
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         w.show();
         Nutzer nutzer;
-        w._einsortieren(wurzel + QStringLiteral("/Urlaub"), index::dateien(w.con, index::ART_BILD));
-        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
+        z._einsortieren(wurzel + QStringLiteral("/Urlaub"), index::dateien(z.con, index::ART_BILD));
+        QTRY_VERIFY_WITH_TIMEOUT(!z.ausf, 20000);
 
-        w._fein_starten();
-        QCOMPARE(w.model->rowCount(), 2);
-        w.raster->selectionModel()->select(w.model->index(1), QItemSelectionModel::Select);
-        const index::Datei d = w._auswahl().front();
+        z._fein_starten();
+        QCOMPARE(z.model->rowCount(), 2);
+        z.raster->selectionModel()->select(z.model->index(1), QItemSelectionModel::Select);
+        const index::Datei d = z._auswahl().front();
         const QString familie = pfad::normalisieren(wurzel + QStringLiteral("/Familie"));
-        emit w.monate->abgelegt(app::fein_daten(app::ART_ORDNER, familie));
+        emit z.monate->abgelegt(app::fein_daten(app::ART_ORDNER, familie));
         QCOMPARE(nutzer.laeufe, (QList<int>{2, 1}));
-        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
-        QVERIFY(pfad::liegt_in(index::dateien_nach_id(w.con, {d.id}).front().path, familie));
+        QTRY_VERIFY_WITH_TIMEOUT(!z.ausf, 20000);
+        QVERIFY(pfad::liegt_in(index::dateien_nach_id(z.con, {d.id}).front().path, familie));
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("1 einsortiert"));
-        QVERIFY(w.fein);  // the mode stays after the run's refresh
-        QCOMPARE(w.b_zurueck->text(), QStringLiteral("Rückgängig (1)"));
+        QVERIFY(z.fein);  // the mode stays after the run's refresh
+        QCOMPARE(z.b_zurueck->text(), QStringLiteral("Rückgängig (1)"));
     }
 
     // A rebuild of the month list fills the grid once, whatever was selected.
     void einNeubauEinReset() {
         quelle_mit(*heim, 3);
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         w.show();
-        QListWidgetItem* mai = eintrag(w.monate, QStringLiteral("2021-05"));
+        QListWidgetItem* mai = eintrag(z.monate, QStringLiteral("2021-05"));
         QVERIFY(mai);
         mai->setSelected(true);
         int resets = 0;
-        connect(w.model, &QAbstractItemModel::modelReset, &w, [&] { ++resets; });
-        w._filter_neu();
+        connect(z.model, &QAbstractItemModel::modelReset, &w, [&] { ++resets; });
+        z._filter_neu();
         QCOMPARE(resets, 1);
-        QCOMPARE(w.model->rowCount(), 3);
+        QCOMPARE(z.model->rowCount(), 3);
     }
 
     // A close during a sort run waits for its end, refuses the phone import
@@ -294,11 +303,12 @@ private slots:
         QVERIFY(!app::schliess_anfrage_im_lauf(nullptr));
         const QList<std::function<bool(app::Hauptfenster&)>> wege = {
             [](app::Hauptfenster& w) { return w.close(); },
-            [](app::Hauptfenster& w) { return w.fort->close(); },
+            [](app::Hauptfenster& w) { return test::FensterZugang(w).fort->close(); },
             [](app::Hauptfenster& w) { return !app::schliess_anfrage_im_lauf(w.windowHandle()); },
         };
         for (const auto& schliessen : wege) {
             Beobachtet w;
+            test::FensterZugang z(w);
             w.show();
             {
                 // Without a run the window manager's close is Qt's to deliver.
@@ -313,29 +323,29 @@ private slots:
                 while (!los.loadRelaxed()) QThread::msleep(5);
                 return index::Ergebnis{};
             });
-            w.fort = new app::LaufDialog(&w, false, 0);
-            w.fort->show();
-            w.ausf = lauf;
-            connect(lauf, &app::AusfuehrThread::fertig, &w, &app::Hauptfenster::_ausgefuehrt);
+            z.fort = new app::LaufDialog(&w, false, 0);
+            z.fort->show();
+            z.ausf = lauf;
+            connect(lauf, &app::AusfuehrThread::fertig, &w, test::FensterZugang::_ausgefuehrt);
             lauf->start();
 
             QVERIFY(!schliessen(w));
             QVERIFY(w.isVisible());
-            QVERIFY(w.fort && w.fort->isVisible());
-            QVERIFY(w._schliessen_danach);
-            QCOMPARE(w.fort->labelText(), QStringLiteral("Zentavio schließt sich, sobald alles an seinem Platz ist …"));
+            QVERIFY(z.fort && z.fort->isVisible());
+            QVERIFY(z._schliessen_danach);
+            QCOMPARE(z.fort->labelText(), QStringLiteral("Zentavio schließt sich, sobald alles an seinem Platz ist …"));
             int dialoge = 0;
             app::modal_umleiten([&](QDialog&) {
                 ++dialoge;
                 return int(QDialog::Rejected);
             });
-            w._handy_holen();
+            z._handy_holen();
             QCOMPARE(dialoge, 0);
-            QVERIFY(!w.handy);
+            QVERIFY(!z.handy);
 
             los = 1;
             QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 10000);
-            QVERIFY(!w.ausf);
+            QVERIFY(!z.ausf);
             app::modal_umleiten(nullptr);
         }
     }
@@ -349,42 +359,43 @@ private slots:
         const QString urlaub = wurzel + QStringLiteral("/Urlaub");
         quelle_mit(*heim, 3);
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         w.show();
-        QListWidgetItem* mai = eintrag(w.monate, QStringLiteral("2021-05"));
+        QListWidgetItem* mai = eintrag(z.monate, QStringLiteral("2021-05"));
         QVERIFY(mai);
-        w.monate->clearSelection();
+        z.monate->clearSelection();
         mai->setSelected(true);
-        for (int r = 0; r < 3; ++r) w.raster->selectionModel()->select(w.model->index(r), QItemSelectionModel::Select);
-        const QList<index::Datei> gewaehlt = w._auswahl();
+        for (int r = 0; r < 3; ++r) z.raster->selectionModel()->select(z.model->index(r), QItemSelectionModel::Select);
+        const QList<index::Datei> gewaehlt = z._auswahl();
         QCOMPARE(gewaehlt.size(), 3);
         QList<QByteArray> vorher;
         for (const index::Datei& d : gewaehlt) vorher << test::inhalt(d.path);
-        QTRY_VERIFY(w.baum->index_von(urlaub).isValid());
+        QTRY_VERIFY(z.baum->index_von(urlaub).isValid());
         Nutzer nutzer;
-        emit w.baum->abgelegt(urlaub);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.ausf, 20000);
+        emit z.baum->abgelegt(urlaub);
+        QTRY_VERIFY_WITH_TIMEOUT(!z.ausf, 20000);
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 einsortiert"));
 
         // Another connection holds the catalogue's write lock: the undo waits
         // for it on its own thread, not on the window's.
         heim->con->ausfuehren("UPDATE files SET status=status WHERE 0");
-        w.b_zurueck->click();
-        QVERIFY(qobject_cast<app::RueckgaengigThread*>(w.ausf.data()));
-        QVERIFY(w.fort);
-        QCOMPARE(w.fort->labelText(), QStringLiteral("Mache rückgängig …"));
+        z.b_zurueck->click();
+        QVERIFY(qobject_cast<app::RueckgaengigThread*>(z.ausf.data()));
+        QVERIFY(z.fort);
+        QCOMPARE(z.fort->labelText(), QStringLiteral("Mache rückgängig …"));
         w._scannen();
-        QVERIFY(!w.scanner);
+        QVERIFY(!z.scanner);
         QCOMPARE(w.statusBar()->currentMessage(),
                  QStringLiteral("Gerade wird die letzte Aktion rückgängig gemacht – bitte warte, bis das fertig ist."));
-        emit w.baum->abgelegt(urlaub);
+        emit z.baum->abgelegt(urlaub);
         QCOMPARE(nutzer.laeufe, QList<int>{3});  // no second dry run
         QVERIFY(!w.close());
-        QVERIFY(w._schliessen_danach);
+        QVERIFY(z._schliessen_danach);
         for (const index::Datei& d : gewaehlt) QVERIFY(!QFileInfo::exists(d.path));
 
         heim->con->commit();
         QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 20000);
-        QVERIFY(!w.ausf);
+        QVERIFY(!z.ausf);
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("3 zurückgeholt"));
         for (qsizetype i = 0; i < gewaehlt.size(); ++i) {
             QCOMPARE(test::inhalt(gewaehlt[i].path), vorher[i]);
@@ -403,6 +414,7 @@ private slots:
     void haengenderPassHaeltDasFensterNichtAuf() {
         quelle_mit(*heim, 1);
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         w.show();
         QSemaphore frei;
         QPointer<app::PruefThread> pass = new app::PruefThread([&](const index::Fortschritt&, index::Abbruch*) {
@@ -410,27 +422,27 @@ private slots:
             frei.tryAcquire(1, 60000);
             return false;
         });
-        w.abdruck = pass;
-        connect(pass, &app::PruefThread::fertig, &w, &app::Hauptfenster::_abdruecke_fertig);
+        z.abdruck = pass;
+        connect(pass, &app::PruefThread::fertig, &w, test::FensterZugang::_abdruecke_fertig);
         pass->start();
 
         w._scannen();
-        QVERIFY(!w.scanner);
+        QVERIFY(!z.scanner);
         QVERIFY(pass && pass->isRunning());
         QVERIFY(pass->abbruch.gesetzt());
         QCOMPARE(w.statusBar()->currentMessage(),
                  QStringLiteral("Die Prüfsummen werden noch angehalten – bitte versuche es gleich noch einmal."));
-        QVERIFY(w.b_scan && w.b_scan->isEnabled());
+        QVERIFY(z.b_scan && z.b_scan->isEnabled());
         // Deletions due now leave the running thread alone.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(pass && pass->isRunning());
 
         frei.release();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.abdruck, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!z.abdruck, 10000);
         QTRY_VERIFY(pass.isNull());
         w._scannen();
-        QVERIFY(w.scanner);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.scanner, 20000);
+        QVERIFY(z.scanner);
+        QTRY_VERIFY_WITH_TIMEOUT(!z.scanner, 20000);
     }
 
     // Entering fine sorting at a root of 5001 files with a sub-folder: the grid
@@ -451,28 +463,30 @@ private slots:
         heim->con->commit();
 
         app::Hauptfenster w;
+
+        test::FensterZugang z(w);
         w.show();
         int mit_zeilen = 0;
-        connect(w.model, &QAbstractItemModel::modelReset, &w, [&] {
-            if (w.model->rowCount() > 0) ++mit_zeilen;
+        connect(z.model, &QAbstractItemModel::modelReset, &w, [&] {
+            if (z.model->rowCount() > 0) ++mit_zeilen;
         });
-        w._fein_starten();
+        z._fein_starten();
         QCOMPARE(mit_zeilen, 0);
-        QVERIFY(w.fein && w.monate->fein);
-        QVERIFY(w.fein_kopf->isVisible());
-        QVERIFY(!w.wohin->isVisible());
-        QCOMPARE(w.fein_name->text(), QStringLiteral("Alle sortierten Bilder"));
-        QCOMPARE(w.model->rowCount(), 0);
+        QVERIFY(z.fein && z.monate->fein);
+        QVERIFY(z.fein_kopf->isVisible());
+        QVERIFY(!z.wohin->isVisible());
+        QCOMPARE(z.fein_name->text(), QStringLiteral("Alle sortierten Bilder"));
+        QCOMPARE(z.model->rowCount(), 0);
         QVERIFY2(w.statusBar()->currentMessage().startsWith(QStringLiteral("5001 Bilder in 1 Ordnern")),
                  qPrintable(w.statusBar()->currentMessage()));
 
-        w._links_klick(eintrag(w.monate, app::fein_daten(app::ART_ALLE)));
-        QCOMPARE(w.model->rowCount(), 5001);
+        z._links_klick(eintrag(z.monate, app::fein_daten(app::ART_ALLE)));
+        QCOMPARE(z.model->rowCount(), 5001);
 
-        w._ordner_zeigen(std::nullopt);
-        QVERIFY(!w.fein && !w.monate->fein);
-        QVERIFY(w.wohin->isVisible());
-        QVERIFY(w.fein_kopf->isHidden());
+        z._ordner_zeigen(std::nullopt);
+        QVERIFY(!z.fein && !z.monate->fein);
+        QVERIFY(z.wohin->isVisible());
+        QVERIFY(z.fein_kopf->isHidden());
     }
 
     // "Jetzt holen" with a phone in the folder-tree device layer: the import
@@ -497,14 +511,16 @@ private slots:
         });
 
         Beobachtet w;
+
+        test::FensterZugang z(w);
         w.show();
         QStringList meldungen;
         connect(w.statusBar(), &QStatusBar::messageChanged, &w, [&](const QString& m) { meldungen << m; });
-        QVERIFY(w.b_handy && w.b_handy->isEnabled());
-        w.b_handy->click();
-        QVERIFY(w.handy);
-        QVERIFY(w.fort_box->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!w.handy, 20000);
+        QVERIFY(z.b_handy && z.b_handy->isEnabled());
+        z.b_handy->click();
+        QVERIFY(z.handy);
+        QVERIFY(z.fort_box->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!z.handy, 20000);
         QVERIFY2(!w.zeile.isEmpty(), "no progress in the progress row");
         static const QRegularExpression form(
             QStringLiteral("^(Handy durchsuchen  ·  \\d+|Vom Handy kopieren  ·  [1-3] / 3)$"));
@@ -512,13 +528,13 @@ private slots:
         QCOMPARE(w.zeile.last(), QStringLiteral("Vom Handy kopieren  ·  3 / 3"));
         QTRY_VERIFY_WITH_TIMEOUT(meldungen.contains(QStringLiteral("Smartphone: 3 neu geholt")), 5000);
         // The import folder became a source and is scanned.
-        QTRY_VERIFY_WITH_TIMEOUT(!w.scanner && index::anzahl(w.con, index::ART_BILD) == 3, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.abdruck, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!z.scanner && index::anzahl(z.con, index::ART_BILD) == 3, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!z.abdruck, 20000);
         const QString vorne = QStringLiteral("Smartphone: 3 neu geholt · ");
         QVERIFY2(meldungen.contains(vorne + QStringLiteral("Scan: 3 neu · 0 geändert · 0 verschwunden")),
                  qPrintable(meldungen.join(u'\n')));
         QVERIFY2(w.statusBar()->currentMessage().startsWith(vorne), qPrintable(w.statusBar()->currentMessage()));
-        QVERIFY(w._handy_bericht.isEmpty());
+        QVERIFY(z._handy_bericht.isEmpty());
     }
 };
 

@@ -27,7 +27,6 @@
 #include "app/target/loesch_feld.h"
 #include "app/target/ziel_baum.h"
 #include "app/shell/modal.h"
-#include "app/window/hauptfenster.h"
 #include "app/window/quell_leiste.h"
 #include "app/window/schliessen_ablauf.h"
 #include "crashlog/absturz.h"
@@ -39,8 +38,9 @@
 #include "engine/quellen.h"
 #include "engine/scan.h"
 #include "languages/sprache.h"
-#include "tests/hilfen/heim.h"
+#include "tests/app/window/fenster_zugang.h"
 #include "tests/app/window/quellen/antworten.h"
+#include "tests/hilfen/heim.h"
 
 using namespace zv;
 
@@ -104,25 +104,26 @@ private slots:
             test::bild(fotos.filePath(QString::fromUtf8(ordner) + QStringLiteral("/bild.png")));
         }
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         w.show();
         test::Skript skript;
         skript.ordner = {fotos.filePath(QStringLiteral("Urlaub")), fotos.filePath(QStringLiteral("Handy"))};
         skript.klicks = {QStringLiteral("Weiteren Ordner hinzufügen"), QStringLiteral("Fertig – jetzt einlesen")};
-        QPushButton* dazu = knopf_mit(w.quell_leiste, QStringLiteral("+ Ordner"));
+        QPushButton* dazu = knopf_mit(z.quell_leiste, QStringLiteral("+ Ordner"));
         QVERIFY(dazu);
         dazu->click();
-        QVERIFY(w.scanner);
-        QVERIFY(!w.b_scan->isEnabled());
-        QVERIFY(w.fort_box->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!w.scanner && !w.abdruck, 20000);
-        QVERIFY(w.fort_box->isHidden());
+        QVERIFY(z.scanner);
+        QVERIFY(!z.b_scan->isEnabled());
+        QVERIFY(z.fort_box->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!z.scanner && !z.abdruck, 20000);
+        QVERIFY(z.fort_box->isHidden());
 
-        QCOMPARE(index::quellen(w.con).size(), 2);
-        QCOMPARE(index::anzahl(w.con, index::ART_BILD), 2);
-        const QStringList texte = knopf_texte(w.quell_leiste);
+        QCOMPARE(index::quellen(z.con).size(), 2);
+        QCOMPARE(index::anzahl(z.con, index::ART_BILD), 2);
+        const QStringList texte = knopf_texte(z.quell_leiste);
         for (const QString& name : {QStringLiteral("Urlaub"), QStringLiteral("Handy")})
             QVERIFY2(texte.contains(app::chip_text(name, 1, true)), qPrintable(texte.join(u'|')));
-        QVERIFY(w.b_scan->isEnabled());
+        QVERIFY(z.b_scan->isEnabled());
         // The two pictures are the same bytes: the pass marks them as copies.
         QTRY_COMPARE(w.statusBar()->currentMessage(),
                      sprache::t(QStringLiteral("{n} exakte Kopien gefunden – sie sind in der Übersicht markiert"),
@@ -132,6 +133,7 @@ private slots:
     // The close cancels a running scan and waits for it, well within its limit.
     void schliessenWaehrendEinesLangsamenScans() {
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         w.show();
         QAtomicInt begonnen = 0;
         auto* scan = new app::ScanThread([&](const index::Fortschritt&, index::Abbruch* a) {
@@ -144,8 +146,8 @@ private slots:
             return e;
         });
         QPointer<app::ScanThread> beobachter = scan;
-        w.scanner = scan;
-        connect(scan, &app::ScanThread::fertig, &w, &app::Hauptfenster::_scan_fertig);
+        z.scanner = scan;
+        connect(scan, &app::ScanThread::fertig, &w, test::FensterZugang::_scan_fertig);
         scan->start();
         QTRY_VERIFY(begonnen.loadRelaxed());
         QElapsedTimer uhr;
@@ -166,24 +168,25 @@ private slots:
         }
         QVERIFY(QDir().mkpath(urlaub));
         Zaehlend w;
+        test::FensterZugang z(w);
         int dialoge = 0;
         app::modal_umleiten([&](QDialog&) {
             ++dialoge;
             return int(QDialog::Rejected);
         });
-        QTRY_VERIFY(w.baum->index_von(urlaub).isValid());
-        const QPoint zeile = w.baum->visualRect(w.baum->index_von(urlaub)).center();
+        QTRY_VERIFY(z.baum->index_von(urlaub).isValid());
+        const QPoint zeile = z.baum->visualRect(z.baum->index_von(urlaub)).center();
         const auto bedienen = [&] {
-            emit w.loesch_feld->abgelegt();
+            emit z.loesch_feld->abgelegt();
             QMenu menue;
-            for (const app::MenueEintrag& e : app::_baum_menue_fuellen(menue, w._ziel_anschluss(), *w.baum, zeile))
+            for (const app::MenueEintrag& e : app::_baum_menue_fuellen(menue, z._ziel_anschluss(), *z.baum, zeile))
                 if (e.aktion->text() == QStringLiteral("Umbenennen …") ||
                     e.aktion->text() == QStringLiteral("Löschen (nur wenn leer)"))
                     e.tun();
         };
 
         auto* lauf = new app::AusfuehrThread({}, false);
-        w.ausf = lauf;
+        z.ausf = lauf;
         bedienen();
         QCOMPARE(w.vorgemerkt, 0);
         QCOMPARE(dialoge, 0);
@@ -210,45 +213,47 @@ private slots:
         }
         index::scan();
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         w.show();
-        w.reiter->setCurrentIndex(2);
-        QVERIFY(w.doppelt->isVisible());
-        QVERIFY(!w.teiler->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!w.doppelt->pruefer && w.doppelt->gruppen.size() == 1, 20000);
-        QVERIFY(w.doppelt->gruppen[0]->exakt);
-        QCOMPARE(w.doppelt->gruppen[0]->dateien.size(), 2);
-        QCOMPARE(w.doppelt->karten.size(), 2);
+        z.reiter->setCurrentIndex(2);
+        QVERIFY(z.doppelt->isVisible());
+        QVERIFY(!z.teiler->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!z.doppelt->pruefer && z.doppelt->gruppen.size() == 1, 20000);
+        QVERIFY(z.doppelt->gruppen[0]->exakt);
+        QCOMPARE(z.doppelt->gruppen[0]->dateien.size(), 2);
+        QCOMPARE(z.doppelt->karten.size(), 2);
         // The page's pass end reloaded the grid's marks: the two paths, copies among unsorted files.
         QHash<qint64, QString> paar;
         QStringList pfade;
-        for (const index::GruppenDatei& d : w.doppelt->gruppen[0]->dateien) {
+        for (const index::GruppenDatei& d : z.doppelt->gruppen[0]->dateien) {
             paar.insert(d.id, index::KOPIE_DOPPELT);
             pfade << d.path;
         }
         pfade.sort();
         QCOMPARE(pfade,
                  (QStringList{fotos.filePath(QStringLiteral("a.png")), fotos.filePath(QStringLiteral("b.png"))}));
-        QCOMPARE(w.kachel->kopien, paar);
+        QCOMPARE(z.kachel->kopien, paar);
 
         auto* pass = new app::PruefThread;  // never started
-        w.doppelt->pruefer = pass;
-        w.sprachwahl->setCurrentIndex(w.sprachwahl->findData(QStringLiteral("en")));
+        z.doppelt->pruefer = pass;
+        z.sprachwahl->setCurrentIndex(z.sprachwahl->findData(QStringLiteral("en")));
         QCoreApplication::processEvents();  // where a switch would open the new window
         QCOMPARE(sprache::aktiv(), QStringLiteral("de"));
-        QCOMPARE(w.sprachwahl->currentData().toString(), QStringLiteral("de"));
-        w._abdruecke_starten();  // the window's pass waits for the page's
-        QVERIFY(!w.abdruck);
+        QCOMPARE(z.sprachwahl->currentData().toString(), QStringLiteral("de"));
+        z._abdruecke_starten();  // the window's pass waits for the page's
+        QVERIFY(!z.abdruck);
         delete pass;
 
-        w.reiter->setCurrentIndex(0);
-        QVERIFY(w.doppelt->isHidden());
-        QVERIFY(w.teiler->isVisible());
+        z.reiter->setCurrentIndex(0);
+        QVERIFY(z.doppelt->isHidden());
+        QVERIFY(z.teiler->isVisible());
     }
 
     // The "?" chip opens the help menu with its entries; the tour entry starts
     // the tour also when it was seen before.
     void hilfeMenueUndSeineEintraege() {
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         w.show();
         QStringList eintraege;
         QTimer::singleShot(0, [&] {
@@ -259,13 +264,13 @@ private slots:
             menue->actions().first()->trigger();
             menue->close();
         });
-        w.b_hilfe->click();
+        z.b_hilfe->click();
         QCOMPARE(eintraege, (QStringList{QStringLiteral("Einführung erneut zeigen"),
                                          QStringLiteral("Beim Start nach Updates suchen"),
                                          QStringLiteral("Jetzt nach Updates suchen"),
                                          QStringLiteral("Über ") + app::PRODUKT() + u' ' + app::VERSION}));
-        QTRY_VERIFY(w.tour);
-        QCOMPARE(w.tour->i, 0);
+        QTRY_VERIFY(z.tour);
+        QCOMPARE(z.tour->i, 0);
     }
 
     // The tour opens by itself over a first window only; ending it remembers that.
@@ -276,27 +281,29 @@ private slots:
         }
         {
             app::Hauptfenster w;
+            test::FensterZugang z(w);
             w.show();
-            QTRY_VERIFY(w.tour);
-            QVERIFY(w.tour->isVisible());
-            QCOMPARE(w.tour->titel->text(), w.tour->schritte.first().titel);
+            QTRY_VERIFY(z.tour);
+            QVERIFY(z.tour->isVisible());
+            QCOMPARE(z.tour->titel->text(), z.tour->schritte.first().titel);
             // Space goes to the tour, not to the window's Space on the grid.
             QApplication::setActiveWindow(&w);
             QVERIFY(QTest::qWaitForWindowActive(&w));
-            QTRY_COMPARE(QApplication::focusWidget(), w.tour->b_weiter);
+            QTRY_COMPARE(QApplication::focusWidget(), z.tour->b_weiter);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-            QCOMPARE(w.tour->i, 1);
-            w.tour->beenden();
-            QVERIFY(!w.tour);
-            QCOMPARE(index::einstellung(w.con, QStringLiteral("tour_gesehen")), QJsonValue(true));
+            QCOMPARE(z.tour->i, 1);
+            z.tour->beenden();
+            QVERIFY(!z.tour);
+            QCOMPARE(index::einstellung(z.con, QStringLiteral("tour_gesehen")), QJsonValue(true));
         }
         app::Hauptfenster w;
+        test::FensterZugang z(w);
         w.show();
         // Due after the tour's timer: once it fired, the tour's would have.
         bool danach = false;
         QTimer::singleShot(500, Qt::PreciseTimer, [&] { danach = true; });
         QTRY_VERIFY_WITH_TIMEOUT(danach, 20000);
-        QVERIFY(!w.tour);
+        QVERIFY(!z.tour);
     }
 };
 
