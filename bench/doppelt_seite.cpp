@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     index::Verbindung con = index::connect();
     app::ThumbCache cache([](const index::Datei&) { return QImage(); });
     app::DoppeltFenster f;
-    f.con = &con;
+    f.dienste.con = &con;
     f.cache = &cache;
     app::DoppeltSeite seite(f);
     seite.resize(1400, 900);

@@ -92,11 +92,11 @@ int main(int argc, char** argv) {
     for (const index::Datei& d : auswahl) cache.speicher.speichern(d.path, QPixmap(16, 16));
     QString status;
     app::SortierAnschluss a;
-    a.con = &con;
+    a.dienste.con = &con;
     a.cache = &cache;
     a.model = &model;
-    a.melden = [&](const QString& t) { status = t; };
-    a.nach_aktion = [&](const QString& t, const QStringList&) { status = t; };
+    a.dienste.melden = [&](const QString& t) { status = t; };
+    a.dienste.nach_aktion = [&](const QString& t, const QStringList&) { status = t; };
     // The window runs the undo on a worker; here it runs in place, so its time is the engine's.
     a.rueckgaengig_starten = [&](const app::SortierAnschluss::RueckgaengigEnde& ende) {
         const index::Ergebnis e = index::rueckgaengig(con);

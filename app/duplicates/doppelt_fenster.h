@@ -1,15 +1,14 @@
 #pragma once
-// What the duplicate page needs of the main window. The window fills this
-// once when it builds the page; the tests fill it with stand-ins.
+// What the duplicate page needs of the main window besides the shared
+// services. A value: the window builds it when it builds the page, which
+// keeps it (see app/shell/fenster_dienste.h); the tests fill it with stand-ins.
 //
 // Wiring in the window's constructor, for example:
 //   DoppeltFenster f;
-//   f.con = &con;  f.cache = cache;
+//   f.dienste = <the window's services: connection, guard, epilogue>;  f.cache = cache;
 //   f.abdruck = [this] { return abdruck.data(); };
 //   f.abdruecke_starten = [this] { _abdruecke_starten(); };
 //   f.kopien_neu = [this] { _kopien_neu(); };
-//   f.nach_aktion = [this](const QString& t, const QStringList& e) { _nach_aktion(t, e); };
-//   f.darf_aendern = [this] { return <the guard that refuses changes during a sort run>; };
 //   f.fein_starten = [this](const QString& p) { _fein_starten(p); };
 //   f.bilder_zeigen = [this] { reiter->setCurrentIndex(0); };
 //   doppelt = new DoppeltSeite(std::move(f), this);
@@ -19,16 +18,13 @@
 //     doppelt->abdruck_gewuenscht() so the pass follows the page's own one;
 //   language switch: refused while doppelt->pruefer is set;
 //   closeEvent: if (doppelt->pruefer && doppelt->pruefer != abdruck) { set its abbruch; wait(5000); }
-// Members left empty do nothing (`darf_aendern` empty allows).
+// Members left empty do nothing (an empty guard allows).
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
-namespace zv::index {
-class Verbindung;
-}
+#include "app/shell/fenster_dienste.h"
 
 namespace zv::app {
 
@@ -36,8 +32,10 @@ class PruefThread;
 class ThumbCache;
 
 struct DoppeltFenster {
-    // The window's catalogue connection and thumbnail cache; both outlive the page.
-    index::Verbindung* con = nullptr;
+    // The connection (outlives the page), the guard asked before any decision
+    // is marked, and the epilogue after it (refresh, status text, error list).
+    FensterDienste dienste;
+    // The window's thumbnail cache; it outlives the page.
     ThumbCache* cache = nullptr;
     // The window's running checksum pass (its `abdruck`), or null.
     std::function<PruefThread*()> abdruck;
@@ -46,11 +44,6 @@ struct DoppeltFenster {
     std::function<void()> abdruecke_starten;
     // The window's `_kopien_neu`: reloads the grid's exact-copy markers.
     std::function<void()> kopien_neu;
-    // The window's `_nach_aktion`: refresh, status text, error list.
-    std::function<void(const QString& text, const QStringList& fehler)> nach_aktion;
-    // The window's guard of operations that change the catalogue: false while a
-    // sort run is going; the guard itself tells the user why.
-    std::function<bool()> darf_aendern;
     // The window's `_fein_starten` with a folder (the back button in folder mode).
     std::function<void(const QString& pfad)> fein_starten;
     // Makes the images tab current (the back button otherwise).

@@ -29,7 +29,7 @@ namespace zv::app {
 using sprache::t;
 
 DoppeltSeite::DoppeltSeite(DoppeltFenster fenster_, QWidget* eltern)
-    : QWidget(eltern), fenster(std::move(fenster_)), con(fenster.con), cache(fenster.cache) {
+    : QWidget(eltern), fenster(std::move(fenster_)), con(fenster.dienste.con), cache(fenster.cache) {
     // Bound to the page: a cache that outlives it skips the call.
     cache->hoerer.emplace_back(this, [this](const QString& pfad) { _vorschau_da(pfad); });
 

@@ -85,7 +85,7 @@ int DoppeltSeite::position(const GruppePtr& g) const {
 }
 
 void DoppeltSeite::_gruppe_uebernehmen(GruppeWidget* gw) {
-    if (!gw || (fenster.darf_aendern && !fenster.darf_aendern())) return;
+    if (!gw || !fenster.dienste.erlaubt()) return;
     // The question runs an event loop: a listing may arrive meanwhile and
     // delete the row. The row is held guarded and its group looked up again
     // by identity afterwards, never by a position taken before.
@@ -111,14 +111,14 @@ void DoppeltSeite::_gruppe_uebernehmen(GruppeWidget* gw) {
         zeile->deleteLater();
     }
     _info();
-    if (fenster.nach_aktion)
-        fenster.nach_aktion(wahl.isEmpty() ? t(QStringLiteral("Gruppe erledigt"))
+    if (fenster.dienste.nach_aktion)
+        fenster.dienste.nach_aktion(wahl.isEmpty() ? t(QStringLiteral("Gruppe erledigt"))
                                            : t(QStringLiteral("{n} zum Löschen vorgemerkt"), {{QStringLiteral("n"), wahl.size()}}),
                             {});
 }
 
 void DoppeltSeite::_alle_uebernehmen() {
-    if (fenster.darf_aendern && !fenster.darf_aendern()) return;
+    if (!fenster.dienste.erlaubt()) return;
     QSet<qint64> ids;
     QList<int> ausgelassen;
     for (qsizetype i = 0; i < gruppen.size(); ++i) {
@@ -147,8 +147,9 @@ void DoppeltSeite::_alle_uebernehmen() {
             if (ids.contains(f.id)) b += f.size;
     }
     _vormerken(ids);
-    if (fenster.nach_aktion)
-        fenster.nach_aktion(t(QStringLiteral("{n} zum Löschen vorgemerkt"), {{QStringLiteral("n"), ids.size()}}), {});
+    if (fenster.dienste.nach_aktion)
+        fenster.dienste.nach_aktion(t(QStringLiteral("{n} zum Löschen vorgemerkt"), {{QStringLiteral("n"), ids.size()}}),
+                                    {});
     _zeigen_neu();
     standard_box(this, QMessageBox::Information, t(QStringLiteral("Doppelte aufgeräumt")),
                  t(QStringLiteral(

@@ -46,23 +46,22 @@ FeinKopf _fein_kopf(const FeinAnschluss& a) {
     k.fein_pfad->setObjectName(QStringLiteral("mut"));
     k.fein_pfad->setWordWrap(true);
 
-    const FeinAnschluss* an = &a;
     auto* neu = knopf(QStringLiteral("+ Neuer Ordner"), QStringLiteral("Neuen Ordner im geöffneten Ordner anlegen"));
-    QObject::connect(neu, &QPushButton::clicked, k.kopf, [an] {
-        const std::optional<QString> offen = an->offen ? an->offen() : std::nullopt;
-        if (!offen || !an->baum) return;
-        _neuer_ordner(an->fenster, *an->con, *an->baum, offen);
-        if (an->filter_neu) an->filter_neu();
+    QObject::connect(neu, &QPushButton::clicked, k.kopf, [a] {
+        const std::optional<QString> offen = a.offen ? a.offen() : std::nullopt;
+        if (!offen || !a.baum) return;
+        _neuer_ordner(a.dienste.fenster, *a.dienste.con, *a.baum, offen);
+        if (a.filter_neu) a.filter_neu();
     });
     auto* doppelte =
         knopf(QStringLiteral("🔎 Doppelte"),
               QStringLiteral("Gleiche und sehr ähnliche Bilder in diesem Ordner (mit Unterordnern) suchen"));
-    QObject::connect(doppelte, &QPushButton::clicked, k.kopf, [an] {
-        if (an->doppelte_zeigen) an->doppelte_zeigen();
+    QObject::connect(doppelte, &QPushButton::clicked, k.kopf, [a] {
+        if (a.doppelte_zeigen) a.doppelte_zeigen();
     });
     auto* fertig = knopf(QStringLiteral("‹ Fertig"), QStringLiteral("Zurück zum normalen Sortieren"));
-    QObject::connect(fertig, &QPushButton::clicked, k.kopf, [an] {
-        if (an->ordner_zeigen) an->ordner_zeigen(std::nullopt);
+    QObject::connect(fertig, &QPushButton::clicked, k.kopf, [a] {
+        if (a.dienste.ordner_zeigen) a.dienste.ordner_zeigen(std::nullopt);
     });
     auto* hinweis = new QLabel(
         t(QStringLiteral("Ordner anklicken = öffnen · Bilder auf einen Ordner ziehen = verschieben · Rechtsklick = "

@@ -24,7 +24,7 @@ struct FeinKopf {
 };
 
 // Builds the panel. Its buttons: a new folder in the open folder, the duplicate
-// tab, and back to the normal view. `a` is read when a button is clicked.
+// tab, and back to the normal view. The buttons keep a copy of `a`.
 FeinKopf _fein_kopf(const FeinAnschluss& a);
 
 // The header's two texts for `ordner` below the target root `wurzel`:

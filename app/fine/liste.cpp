@@ -136,15 +136,15 @@ LinksKlick _links_klick(bool fein, const QVariant& daten, const std::optional<QS
 
 void _links_abgelegt(const FeinAnschluss& a, const QVariant& d) {
     const std::optional<FeinEintrag> e = fein_eintrag(d);
-    if (!e || !a.erlaubt()) return;
+    if (!e || !a.dienste.erlaubt()) return;
     if (e->art == ART_KORB) {
-        if (a.vormerken) a.vormerken();
+        if (a.dienste.vormerken) a.dienste.vormerken();
     } else if (e->art == ART_ORDNER || e->art == ART_ALLE) {
         const std::optional<QString> ziel = e->art == ART_ORDNER ? std::optional(e->pfad)
                                             : a.offen            ? a.offen()
                                                                  : std::nullopt;
-        if (!ziel || !a.einsortieren) return;
-        a.einsortieren(*ziel, std::nullopt);
+        if (!ziel || !a.dienste.einsortieren) return;
+        a.dienste.einsortieren(*ziel, std::nullopt);
     } else {
         return;
     }
@@ -152,7 +152,7 @@ void _links_abgelegt(const FeinAnschluss& a, const QVariant& d) {
 }
 
 void _fertig(const FeinAnschluss& a, const QString& pfad, bool an) {
-    index::fertig_setzen(*a.con, pfad, an);
+    index::fertig_setzen(*a.dienste.con, pfad, an);
     if (a.filter_neu) a.filter_neu();
 }
 

@@ -31,33 +31,28 @@ QString einfuegen_text(const Schnitt& s) {
 }
 
 // Paste into the folder `ziel` (nothing: the open folder, read when chosen), then cancel.
-void einfuegen_eintraege(QList<MenueEintrag>& liste, QMenu& menue, const FeinAnschluss* a, Schnitt* s,
+void einfuegen_eintraege(QList<MenueEintrag>& liste, QMenu& menue, const FeinAnschluss& a, Schnitt* s,
                          const std::optional<QString>& ziel) {
     eintrag(liste, menue, einfuegen_text(*s), [a, s, ziel] {
-        const std::optional<QString> wohin = ziel ? ziel : a->offen ? a->offen() : std::nullopt;
-        if (wohin) _einfuegen(*s, *a, *wohin);
+        const std::optional<QString> wohin = ziel ? ziel : a.offen ? a.offen() : std::nullopt;
+        if (wohin) _einfuegen(*s, a, *wohin);
     });
-    eintrag(liste, menue, t(QStringLiteral("Ausschneiden abbrechen")), [a, s] { _ausschneiden_abbrechen(*s, *a); });
+    eintrag(liste, menue, t(QStringLiteral("Ausschneiden abbrechen")), [a, s] { _ausschneiden_abbrechen(*s, a); });
 }
 
-// Folder operations that rewrite stored paths wait for a running sort run.
-std::function<void()> wenn_erlaubt(const FeinAnschluss* a, std::function<void()> tun) {
-    return [a, tun = std::move(tun)] {
-        if (!a->erlaubt()) return;
-        tun();
-        if (a->filter_neu) a->filter_neu();
-    };
+// The view follows a folder operation; one the guard refused changed nothing.
+void neu_wenn(const FeinAnschluss& a, bool gelaufen) {
+    if (gelaufen && a.filter_neu) a.filter_neu();
 }
 
 }  // namespace
 
-QList<MenueEintrag> _links_menue_fuellen(QMenu& menue, const FeinAnschluss& a_, Schnitt& s_, bool fein,
+QList<MenueEintrag> _links_menue_fuellen(QMenu& menue, const FeinAnschluss& a, Schnitt& s_, bool fein,
                                          const QVariant& daten, bool fertig) {
     menue.setStyleSheet(menue_stil());
     QList<MenueEintrag> liste;
     const std::optional<FeinEintrag> e = fein ? fein_eintrag(daten) : std::nullopt;
     if (!e) return liste;
-    const FeinAnschluss* a = &a_;
     Schnitt* s = &s_;
     if (e->art == ART_ALLE) {
         if (s->aktiv()) einfuegen_eintraege(liste, menue, a, s, std::nullopt);
@@ -73,44 +68,43 @@ QList<MenueEintrag> _links_menue_fuellen(QMenu& menue, const FeinAnschluss& a_, 
         trenner(liste, menue);
     }
     eintrag(liste, menue, t(QStringLiteral("Öffnen")), [a, pfad] {
-        if (a->ordner_zeigen) a->ordner_zeigen(pfad);
+        if (a.dienste.ordner_zeigen) a.dienste.ordner_zeigen(pfad);
     });
-    eintrag(liste, menue, t(QStringLiteral("✂ Ausschneiden")), [a, s, pfad] { _ausschneiden(*s, *a, pfad); });
+    eintrag(liste, menue, t(QStringLiteral("✂ Ausschneiden")), [a, s, pfad] { _ausschneiden(*s, a, pfad); });
     if (fertig)
         eintrag(liste, menue, t(QStringLiteral("○ Markierung „fertig“ entfernen")),
-                [a, pfad] { _fertig(*a, pfad, false); });
+                [a, pfad] { _fertig(a, pfad, false); });
     else
-        eintrag(liste, menue, t(QStringLiteral("✓ Als fertig markieren")), [a, pfad] { _fertig(*a, pfad, true); });
+        eintrag(liste, menue, t(QStringLiteral("✓ Als fertig markieren")), [a, pfad] { _fertig(a, pfad, true); });
     eintrag(liste, menue, t(QStringLiteral("🔎 Doppelte in diesem Ordner")), [a, pfad] {
-        if (a->ordner_zeigen) a->ordner_zeigen(pfad);
-        if (a->doppelte_zeigen) a->doppelte_zeigen();
+        if (a.dienste.ordner_zeigen) a.dienste.ordner_zeigen(pfad);
+        if (a.doppelte_zeigen) a.doppelte_zeigen();
     });
     eintrag(liste, menue, t(QStringLiteral("Unterordner anlegen …")), [a, pfad] {
-        if (!a->baum) return;
-        _neuer_ordner(a->fenster, *a->con, *a->baum, pfad);
-        if (a->filter_neu) a->filter_neu();
+        if (!a.baum) return;
+        _neuer_ordner(a.dienste.fenster, *a.dienste.con, *a.baum, pfad);
+        if (a.filter_neu) a.filter_neu();
     });
     eintrag(liste, menue, t(QStringLiteral("Umbenennen …")),
-            wenn_erlaubt(a, [a, pfad] { _ordner_umbenennen(a->fenster, *a->con, pfad); }));
+            [a, pfad] { neu_wenn(a, _ordner_umbenennen(a.dienste, pfad)); });
     eintrag(liste, menue, t(QStringLiteral("Löschen (nur wenn leer)")),
-            wenn_erlaubt(a, [a, pfad] { _ordner_loeschen(a->fenster, pfad); }));
+            [a, pfad] { neu_wenn(a, _ordner_loeschen(a.dienste, pfad)); });
     trenner(liste, menue);
     eintrag(liste, menue, t(QStringLiteral("Im Dateimanager öffnen")), [pfad] { platform::gui::ordner_oeffnen(pfad); });
     return liste;
 }
 
-QList<MenueEintrag> _raster_menue_fuellen(QMenu& menue, const FeinAnschluss& a_, Schnitt& s_, bool fein,
+QList<MenueEintrag> _raster_menue_fuellen(QMenu& menue, const FeinAnschluss& a, Schnitt& s_, bool fein,
                                           const QString& fein_modus, const QList<index::Datei>& aus) {
     menue.setStyleSheet(menue_stil());
     QList<MenueEintrag> liste;
     if (!fein || fein_modus == ART_KORB) return liste;
-    const FeinAnschluss* a = &a_;
     Schnitt* s = &s_;
     if (!aus.isEmpty()) {
         const QString text = aus.size() == 1
                                  ? t(QStringLiteral("✂ 1 Bild ausschneiden"))
                                  : t(QStringLiteral("✂ {n} Bilder ausschneiden"), {{QStringLiteral("n"), aus.size()}});
-        eintrag(liste, menue, text, [a, s, aus] { _bilder_ausschneiden(*s, *a, aus); });
+        eintrag(liste, menue, text, [a, s, aus] { _bilder_ausschneiden(*s, a, aus); });
     }
     if (s->aktiv()) einfuegen_eintraege(liste, menue, a, s, std::nullopt);
     return liste;
@@ -118,7 +112,7 @@ QList<MenueEintrag> _raster_menue_fuellen(QMenu& menue, const FeinAnschluss& a_,
 
 void links_menue_zeigen(const FeinAnschluss& a, Schnitt& s, bool fein, const QPoint& pos) {
     const QListWidgetItem* it = a.monate->itemAt(pos);
-    QMenu menue(a.fenster);
+    QMenu menue(a.dienste.fenster);
     const QList<MenueEintrag> liste = _links_menue_fuellen(menue, a, s, fein, it ? it->data(Qt::UserRole) : QVariant(),
                                                            it && it->data(ROLLE_FERTIG).toBool());
     menue_ausfuehren(menue, liste, a.monate->viewport()->mapToGlobal(pos));
@@ -126,7 +120,7 @@ void links_menue_zeigen(const FeinAnschluss& a, Schnitt& s, bool fein, const QPo
 
 void raster_menue_zeigen(const FeinAnschluss& a, Schnitt& s, bool fein, const QString& fein_modus, const QPoint& pos) {
     if (!fein || fein_modus == ART_KORB) return;
-    QMenu menue(a.fenster);
+    QMenu menue(a.dienste.fenster);
     const QList<MenueEintrag> liste =
         _raster_menue_fuellen(menue, a, s, fein, fein_modus, a.auswahl ? a.auswahl() : QList<index::Datei>());
     menue_ausfuehren(menue, liste, a.raster->viewport()->mapToGlobal(pos));

@@ -28,11 +28,11 @@ QString name_von(const QString& pfad) { return pfad::basisname(pfad::normalisier
 // read; a catalogue failure is a fault for the crash log.
 void ordner_einfuegen(const FeinAnschluss& a, const QString& ordner, const QString& ziel) {
     try {
-        index::ordner_verschieben(*a.con, ordner, ziel);
+        index::ordner_verschieben(*a.dienste.con, ordner, ziel);
     } catch (const KatalogFehler&) {
         throw;
     } catch (const Fehler& f) {
-        meldung(a.fenster, QMessageBox::Warning, t(QStringLiteral("Nicht verschoben")), f.text());
+        meldung(a.dienste.fenster, QMessageBox::Warning, t(QStringLiteral("Nicht verschoben")), f.text());
         return;
     }
     if (a.status)
@@ -106,7 +106,7 @@ void _ausschneiden_abbrechen(Schnitt& s, const FeinAnschluss& a) {
 
 void _einfuegen(Schnitt& s, const FeinAnschluss& a, const QString& ziel) {
     // Refused before the cut is touched, so it can still be pasted afterwards.
-    if (!a.erlaubt()) return;
+    if (!a.dienste.erlaubt()) return;
     const std::optional<QString> ordner = s.ausgeschnitten;
     const std::optional<QList<qint64>> ids = s.bilder_schnitt;
     s.ausgeschnitten.reset();
@@ -115,8 +115,8 @@ void _einfuegen(Schnitt& s, const FeinAnschluss& a, const QString& ziel) {
     if (ordner && !ordner->isEmpty()) {
         ordner_einfuegen(a, *ordner, ziel);
     } else if (ids && !ids->isEmpty()) {
-        const QList<index::Datei> zeilen = index::dateien_nach_id(*a.con, *ids);
-        if (!zeilen.isEmpty() && a.einsortieren) a.einsortieren(ziel, zeilen);
+        const QList<index::Datei> zeilen = index::dateien_nach_id(*a.dienste.con, *ids);
+        if (!zeilen.isEmpty() && a.dienste.einsortieren) a.dienste.einsortieren(ziel, zeilen);
     }
     neu(a);
 }

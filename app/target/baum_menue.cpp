@@ -31,8 +31,9 @@ QString menue_stil() {
 QList<MenueEintrag> _baum_menue_fuellen(QMenu& menue, const ZielAnschluss& a, ZielBaum& baum, const QPoint& pos) {
     menue.setStyleSheet(menue_stil());
     QList<MenueEintrag> liste;
-    QWidget* fenster = a.fenster;
-    index::Verbindung* con = a.con;
+    const FensterDienste d = a.dienste;
+    QWidget* fenster = d.fenster;
+    index::Verbindung* con = d.con;
     ZielBaum* b = &baum;
     const QModelIndex idx = baum.indexAt(pos);
     if (!idx.isValid()) {
@@ -41,24 +42,19 @@ QList<MenueEintrag> _baum_menue_fuellen(QMenu& menue, const ZielAnschluss& a, Zi
     }
     const QString pfad = pfad::normalisieren(*baum.pfad(idx));
     baum.setCurrentIndex(idx);
-    const auto zeigen = a.ordner_zeigen;
     eintrag(liste, menue, t(QStringLiteral("Hier anzeigen (feinsortieren)")), [=] {
-        if (zeigen) zeigen(pfad);
+        if (d.ordner_zeigen) d.ordner_zeigen(pfad);
     });
     eintrag(liste, menue, t(QStringLiteral("Unterordner anlegen …")), [=] { _neuer_ordner(fenster, *con, *b, pfad); });
-    eintrag(liste, menue, t(QStringLiteral("Umbenennen …")), [=] {
-        if (aendern_erlaubt(a)) _ordner_umbenennen(fenster, *con, pfad, b);
-    });
-    eintrag(liste, menue, t(QStringLiteral("Löschen (nur wenn leer)")), [=] {
-        if (aendern_erlaubt(a)) _ordner_loeschen(fenster, pfad);
-    });
+    eintrag(liste, menue, t(QStringLiteral("Umbenennen …")), [=] { _ordner_umbenennen(d, pfad, b); });
+    eintrag(liste, menue, t(QStringLiteral("Löschen (nur wenn leer)")), [=] { _ordner_loeschen(d, pfad); });
     liste.append(MenueEintrag{menue.addSeparator(), {}});
     eintrag(liste, menue, t(QStringLiteral("Im Dateimanager öffnen")), [=] { platform::gui::ordner_oeffnen(pfad); });
     return liste;
 }
 
 void _baum_menue(const ZielAnschluss& a, ZielBaum& baum, const QPoint& pos) {
-    QMenu menue(a.fenster);
+    QMenu menue(a.dienste.fenster);
     const QList<MenueEintrag> liste = _baum_menue_fuellen(menue, a, baum, pos);
     menue_ausfuehren(menue, liste, baum.viewport()->mapToGlobal(pos));
 }

@@ -29,18 +29,19 @@ bool ist_drehung(const QString& op) { return op.startsWith(QStringLiteral("rotat
 }  // namespace
 
 void _drehen(const SortierAnschluss& a, QList<index::Datei> aus, const QString& art, bool im_papierkorb, int grad) {
-    if (aus.isEmpty() || art != index::ART_BILD || im_papierkorb || !a.erlaubt()) return;
+    const FensterDienste& d = a.dienste;
+    if (!d.erlaubt() || aus.isEmpty() || art != index::ART_BILD || im_papierkorb) return;
     index::Ergebnis e;
     {
         WarteZeiger z;
-        e = index::drehen(*a.con, aus, grad);
+        e = index::drehen(*d.con, aus, grad);
     }
     for (const index::Datei& d : aus) {
         if (a.cache) a.cache->entfernen(d.path);
         if (a.model) a.model->neu_zeichnen(d.path);
     }
-    if (a.wohin_hinweis) a.wohin_hinweis();
-    _bericht(a, t(QStringLiteral("{n} gedreht"), {{QStringLiteral("n"), e.ok}}), e.fehler);
+    if (d.wohin_hinweis) d.wohin_hinweis();
+    _bericht(d, t(QStringLiteral("{n} gedreht"), {{QStringLiteral("n"), e.ok}}), e.fehler);
 }
 
 QString _rueckgaengig_frage(qint64 anzahl, const QString& op, const QString& ts) {
@@ -56,18 +57,20 @@ QString _rueckgaengig_frage(qint64 anzahl, const QString& op, const QString& ts)
 }
 
 void _rueckgaengig(const SortierAnschluss& a) {
-    if (!a.erlaubt()) return;
-    const std::optional<index::LetzteAktion> la = index::letzte_aktion(*a.con);
+    const FensterDienste& d = a.dienste;
+    if (!d.erlaubt()) return;
+    const std::optional<index::LetzteAktion> la = index::letzte_aktion(*d.con);
     if (!la) return;
-    if (meldung(a.fenster, QMessageBox::Question, t(QStringLiteral("Rückgängig")),
+    if (meldung(d.fenster, QMessageBox::Question, t(QStringLiteral("Rückgängig")),
                 _rueckgaengig_frage(la->anzahl, la->op, la->ts),
                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    if (!a.erlaubt()) return;
+    if (!d.erlaubt()) return;
     a.rueckgaengig_starten([a, op = la->op](int ok, const QStringList& fehler) {
         // The turned files keep their paths: every pixmap may show the old picture.
         if (ist_drehung(op) && a.cache) a.cache->leeren();
-        if (a.nach_aktion) a.nach_aktion(t(QStringLiteral("{n} zurückgeholt"), {{QStringLiteral("n"), ok}}), fehler);
+        if (a.dienste.nach_aktion)
+            a.dienste.nach_aktion(t(QStringLiteral("{n} zurückgeholt"), {{QStringLiteral("n"), ok}}), fehler);
     });
 }
 

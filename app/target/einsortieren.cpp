@@ -70,11 +70,12 @@ QList<index::Datei> _kopien_in(index::Verbindung& con, const QHash<qint64, QStri
 
 void _einsortieren(const SortierAnschluss& a, const QHash<qint64, QString>& kopien,
                    const std::optional<QString>& zielordner, const QList<index::Datei>& liste_) {
-    if (liste_.isEmpty() || !zielordner || zielordner->isEmpty() || !a.erlaubt()) return;
+    const FensterDienste& d = a.dienste;
+    if (!d.erlaubt() || liste_.isEmpty() || !zielordner || zielordner->isEmpty()) return;
     QList<index::Datei> liste = liste_;
-    QList<index::Datei> kopien_ = _kopien_in(*a.con, kopien, liste);
+    QList<index::Datei> kopien_ = _kopien_in(*d.con, kopien, liste);
     if (!kopien_.isEmpty()) {
-        switch (kopien_frage(a.fenster, kopien_.size())) {
+        switch (kopien_frage(d.fenster, kopien_.size())) {
         case Antwort::abbrechen:
             return;
         case Antwort::alle:
@@ -89,19 +90,19 @@ void _einsortieren(const SortierAnschluss& a, const QHash<qint64, QString>& kopi
         }
     }
     if (liste.isEmpty()) {
-        if (!a.erlaubt()) return;
-        index::vormerken(*a.con, kopien_);
-        if (a.nach_aktion)
-            a.nach_aktion(t(QStringLiteral("{n} zum Löschen vorgemerkt"), {{QStringLiteral("n"), kopien_.size()}}),
+        if (!d.erlaubt()) return;
+        index::vormerken(*d.con, kopien_);
+        if (d.nach_aktion)
+            d.nach_aktion(t(QStringLiteral("{n} zum Löschen vorgemerkt"), {{QStringLiteral("n"), kopien_.size()}}),
                           {});
         return;
     }
-    VorschauDialog dlg(a.fenster, *a.con, liste, pfad::normalisieren(*zielordner));
+    VorschauDialog dlg(d.fenster, *d.con, liste, pfad::normalisieren(*zielordner));
     if (modal_ausfuehren(dlg) != QDialog::Accepted) return;
     // One run at a time: a run that began meanwhile is never replaced.
-    if (!a.erlaubt()) return;
+    if (!d.erlaubt()) return;
     // Committed in a batch of their own before the run, so undo takes the run back first.
-    if (!kopien_.isEmpty()) index::vormerken(*a.con, kopien_);
+    if (!kopien_.isEmpty()) index::vormerken(*d.con, kopien_);
     a.ausfuehren_starten(dlg.plan, dlg.c_kopie->isChecked());
 }
 

@@ -65,16 +65,18 @@ bool _im_papierkorb(const QListWidget& monate) {
 }
 
 void _vormerken(const SortierAnschluss& a, const QList<index::Datei>& aus, bool im_papierkorb) {
-    if (aus.isEmpty() || im_papierkorb || !a.erlaubt()) return;
-    const qint64 n = index::vormerken(*a.con, aus);
-    if (a.nach_aktion) a.nach_aktion(t(QStringLiteral("{n} zum Löschen vorgemerkt"), {{QStringLiteral("n"), n}}), {});
+    const FensterDienste& d = a.dienste;
+    if (!d.erlaubt() || aus.isEmpty() || im_papierkorb) return;
+    const qint64 n = index::vormerken(*d.con, aus);
+    if (d.nach_aktion) d.nach_aktion(t(QStringLiteral("{n} zum Löschen vorgemerkt"), {{QStringLiteral("n"), n}}), {});
 }
 
 void _zurueckholen(const SortierAnschluss& a, const QList<index::Datei>& aus, bool im_papierkorb) {
-    if (aus.isEmpty() || !im_papierkorb || !a.erlaubt()) return;
-    index::zurueckholen(*a.con, aus);
-    if (a.nach_aktion)
-        a.nach_aktion(t(QStringLiteral("{n} zurückgeholt"), {{QStringLiteral("n"), aus.size()}}), {});
+    const FensterDienste& d = a.dienste;
+    if (!d.erlaubt() || aus.isEmpty() || !im_papierkorb) return;
+    index::zurueckholen(*d.con, aus);
+    if (d.nach_aktion)
+        d.nach_aktion(t(QStringLiteral("{n} zurückgeholt"), {{QStringLiteral("n"), aus.size()}}), {});
 }
 
 std::optional<QString> _korb_art(index::Verbindung& con, const QString& art) {
@@ -100,8 +102,9 @@ QString _mb_text(qint64 bytes) {
 }
 
 void _endgueltig(const SortierAnschluss& a) {
-    if (!a.erlaubt()) return;
-    const QList<index::Datei> liste = index::vorgemerkt(*a.con);
+    const FensterDienste& d = a.dienste;
+    if (!d.erlaubt()) return;
+    const QList<index::Datei> liste = index::vorgemerkt(*d.con);
     if (liste.isEmpty()) return;
     qint64 bytes = 0;
     QSet<qint64> ids;
@@ -110,16 +113,16 @@ void _endgueltig(const SortierAnschluss& a) {
         ids.insert(d.id);
     }
     const QString mb = _mb_text(bytes);
-    const Weg weg = erste_frage(a.fenster, liste.size(), mb);
+    const Weg weg = erste_frage(d.fenster, liste.size(), mb);
     if (weg == Weg::abbrechen) return;
-    if (weg == Weg::ganz && !ganz_bestaetigt(a.fenster, liste.size(), mb)) return;
-    if (!a.erlaubt()) return;
+    if (weg == Weg::ganz && !ganz_bestaetigt(d.fenster, liste.size(), mb)) return;
+    if (!d.erlaubt()) return;
     const bool papierkorb = weg == Weg::papierkorb;
-    const index::Ergebnis e = index::endgueltig_loeschen(*a.con, nullptr, papierkorb, ids);
+    const index::Ergebnis e = index::endgueltig_loeschen(*d.con, nullptr, papierkorb, ids);
     const QString text = papierkorb ? t(QStringLiteral("{n} in den Papierkorb gelegt"), {{QStringLiteral("n"), e.ok}})
                                     : t(QStringLiteral("{n} gelöscht · {mb} MB frei"),
                                         {{QStringLiteral("n"), e.ok}, {QStringLiteral("mb"), mb}});
-    if (a.nach_aktion) a.nach_aktion(text, e.fehler);
+    if (d.nach_aktion) d.nach_aktion(text, e.fehler);
 }
 
 }  // namespace zv::app

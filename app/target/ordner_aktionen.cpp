@@ -1,5 +1,6 @@
 #include "app/target/ordner_aktionen.h"
 
+#include "app/shell/fenster_dienste.h"
 #include "app/shell/modal.h"
 #include "app/target/name_abfrage.h"
 #include "app/target/ziel_baum.h"
@@ -57,31 +58,36 @@ void _neuer_ordner(QWidget* fenster, index::Verbindung& con, ZielBaum& baum, con
     baum.setCurrentIndex(baum.index_von(basis));
 }
 
-void _ordner_umbenennen(QWidget* fenster, index::Verbindung& con, const QString& pfad, ZielBaum* baum) {
+bool _ordner_umbenennen(const FensterDienste& d, const QString& pfad, ZielBaum* baum) {
+    if (!d.erlaubt()) return false;
+    QWidget* fenster = d.fenster;
     const QString alt = letzter_teil(pfad);
     const QString titel = t(QStringLiteral("Umbenennen"));
     const NamensAntwort a =
         _name_abfragen(fenster, titel, t(QStringLiteral("Neuer Name für „{name}“"), {{QStringLiteral("name"), alt}}), alt);
-    if (!a.name || *a.name == alt) return;
+    if (!a.name || *a.name == alt) return true;
     const QString neu = pfad::verbinden(pfad::eltern(pfad::normalisieren(pfad)), *a.name);
     // Taken before the rename: the tree's model drops the old row later and
     // would make a neighbour current.
     const std::optional<QString> aktuell = baum ? baum->pfad() : std::nullopt;
     bool umbenannt = false;
     bei_os_fehler_warnen(fenster, titel, [&] {
-        index::ordner_umbenennen(con, pfad, neu);
+        index::ordner_umbenennen(*d.con, pfad, neu);
         umbenannt = true;
     });
-    if (!umbenannt || !aktuell) return;
+    if (!umbenannt || !aktuell) return true;
     const QString alt_pfad = pfad::normalisieren(pfad);
     const QString jetzt = pfad::normalisieren(*aktuell);
     if (pfad::gleich(jetzt, alt_pfad))
         baum->setCurrentIndex(baum->index_von(neu));
     else if (pfad::liegt_in(jetzt, alt_pfad))
         baum->setCurrentIndex(baum->index_von(neu + jetzt.mid(alt_pfad.size())));
+    return true;
 }
 
-void _ordner_loeschen(QWidget* fenster, const QString& pfad) {
+bool _ordner_loeschen(const FensterDienste& d, const QString& pfad) {
+    if (!d.erlaubt()) return false;
+    QWidget* fenster = d.fenster;
     const QString titel = t(QStringLiteral("Löschen"));
     const QString name = letzter_teil(pfad);
     if (const qint64 n = index::ordner_inhalt(pfad); n != 0) {
@@ -89,13 +95,14 @@ void _ordner_loeschen(QWidget* fenster, const QString& pfad) {
                 t(QStringLiteral("„{name}“ enthält {n} Dateien und bleibt stehen.\n\n"
                                  "Erst die Bilder woanders hin verschieben (oder „Rückgängig“)."),
                   {{QStringLiteral("name"), name}, {QStringLiteral("n"), n}}));
-        return;
+        return true;
     }
     if (meldung(fenster, QMessageBox::Question, titel,
                 t(QStringLiteral("Leeren Ordner „{name}“ löschen?"), {{QStringLiteral("name"), name}}),
                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
+        return true;
     bei_os_fehler_warnen(fenster, titel, [&] { index::ordner_loeschen(pfad); });
+    return true;
 }
 
 }  // namespace zv::app

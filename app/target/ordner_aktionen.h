@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "app/shell/fenster_dienste.h"
+
 class QWidget;
 
 namespace zv::index {
@@ -26,14 +28,17 @@ class ZielBaum;
 void _neuer_ordner(QWidget* fenster, index::Verbindung& con, ZielBaum& baum,
                    const std::optional<QString>& in_ordner = std::nullopt);
 
+// Renaming and deleting rewrite stored paths or remove folders: both ask the
+// guard of `d` first and, while it says no, ask nothing and return false.
+
 // A new name for the folder `pfad` in its own parent; a name taken there (in
 // any letter case) or any refusal of the system is shown as a warning. When
 // the current folder of `baum` was that folder or one inside it, it follows
 // the rename, so the next move goes where the user pointed.
-void _ordner_umbenennen(QWidget* fenster, index::Verbindung& con, const QString& pfad, ZielBaum* baum = nullptr);
+bool _ordner_umbenennen(const FensterDienste& d, const QString& pfad, ZielBaum* baum = nullptr);
 
 // Removes `pfad` with its empty sub-folders after a question; a folder holding
 // files (hidden ones too) is kept and the count is shown.
-void _ordner_loeschen(QWidget* fenster, const QString& pfad);
+bool _ordner_loeschen(const FensterDienste& d, const QString& pfad);
 
 }  // namespace zv::app

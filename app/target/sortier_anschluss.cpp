@@ -9,9 +9,9 @@ QString mit_fehlerzahl(const QString& text, const QStringList& fehler) {
     return text + sprache::t(QStringLiteral(" · {n} Fehler"), {{QStringLiteral("n"), fehler.size()}});
 }
 
-void _bericht(const SortierAnschluss& a, const QString& text, const QStringList& fehler) {
-    if (a.melden) a.melden(mit_fehlerzahl(text, fehler));
-    if (!fehler.isEmpty() && a.fehler_zeigen) a.fehler_zeigen(fehler);
+void _bericht(const FensterDienste& d, const QString& text, const QStringList& fehler) {
+    if (d.melden) d.melden(mit_fehlerzahl(text, fehler));
+    if (!fehler.isEmpty() && d.fehler_zeigen) d.fehler_zeigen(fehler);
 }
 
 }  // namespace zv::app

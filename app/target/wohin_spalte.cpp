@@ -41,15 +41,18 @@ QString baum_stil() {
 ZielBaum* baum_bauen(const ZielAnschluss& a) {
     auto* baum = new ZielBaum;
     baum->setStyleSheet(baum_stil());
-    if (a.einsortieren) QObject::connect(baum, &ZielBaum::abgelegt, baum, a.einsortieren);
-    if (a.wohin_hinweis)
-        QObject::connect(baum->selectionModel(), &QItemSelectionModel::currentChanged, baum, [f = a.wohin_hinweis] { f(); });
+    const FensterDienste& d = a.dienste;
+    if (d.einsortieren)
+        QObject::connect(baum, &ZielBaum::abgelegt, baum,
+                         [f = d.einsortieren](const QString& ordner) { f(ordner, std::nullopt); });
+    if (d.wohin_hinweis)
+        QObject::connect(baum->selectionModel(), &QItemSelectionModel::currentChanged, baum, [f = d.wohin_hinweis] { f(); });
     baum->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(baum, &QWidget::customContextMenuRequested, baum,
                      [a, baum](const QPoint& pos) { _baum_menue(a, *baum, pos); });
     baum->setExpandsOnDoubleClick(false);
-    if (a.ordner_zeigen)
-        QObject::connect(baum, &QAbstractItemView::doubleClicked, baum, [baum, f = a.ordner_zeigen](const QModelIndex& idx) {
+    if (d.ordner_zeigen)
+        QObject::connect(baum, &QAbstractItemView::doubleClicked, baum, [baum, f = d.ordner_zeigen](const QModelIndex& idx) {
             if (const auto p = baum->pfad(idx)) f(*p);
         });
     return baum;
@@ -75,7 +78,7 @@ WohinSpalte _wohin_spalte(const ZielAnschluss& a) {
     s.loesch_feld->setToolTip(t(QStringLiteral(
         "Bilder hierher ziehen oder Entf drücken – sie bleiben liegen, bis du „Endgültig löschen“ wählst")));
     s.loesch_feld->setCursor(Qt::PointingHandCursor);
-    if (a.vormerken) QObject::connect(s.loesch_feld, &LoeschFeld::abgelegt, s.loesch_feld, a.vormerken);
+    if (a.dienste.vormerken) QObject::connect(s.loesch_feld, &LoeschFeld::abgelegt, s.loesch_feld, a.dienste.vormerken);
     if (a.korb_zeigen) QObject::connect(s.loesch_feld, &LoeschFeld::geklickt, s.loesch_feld, a.korb_zeigen);
     lay->addWidget(s.loesch_feld);
 
@@ -96,8 +99,8 @@ WohinSpalte _wohin_spalte(const ZielAnschluss& a) {
     lay->addWidget(s.ziel_text);
 
     s.baum = baum_bauen(a);
-    QWidget* fenster = a.fenster;
-    index::Verbindung* con = a.con;
+    QWidget* fenster = a.dienste.fenster;
+    index::Verbindung* con = a.dienste.con;
     QLabel* ziel_text = s.ziel_text;
     ZielBaum* baum = s.baum;
 

@@ -1,5 +1,6 @@
-// The action bar at the bottom and the window's keyboard shortcuts. Whatever
-// writes the action log or moves files passes the window's guard first.
+// The action bar at the bottom and the window's keyboard shortcuts. They hand
+// on without asking: whatever writes the action log or moves files asks the
+// guard where it does so.
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -41,9 +42,7 @@ QWidget* Hauptfenster::_aktionsleiste_bauen() {
     connect(b_alle, &QPushButton::clicked, raster, &QListView::selectAll);
     connect(b_keine, &QPushButton::clicked, raster, &QListView::clearSelection);
     b_holen = knopf(t(QStringLiteral("Zurückholen")), t(QStringLiteral("Ausgewählte wieder in die normale Liste")));
-    connect(b_holen, &QPushButton::clicked, this, [this] {
-        if (_aendern_erlaubt()) _zurueckholen();
-    });
+    connect(b_holen, &QPushButton::clicked, this, [this] { _zurueckholen(); });
     all_->addWidget(auswahl_text);
     all_->addStretch();
     all_->addWidget(b_alle);
@@ -56,23 +55,18 @@ QWidget* Hauptfenster::_aktionsleiste_bauen() {
     for (const auto& [b, grad] : {std::pair{b_links, 270}, std::pair{b_rechts, 90}}) {
         b->setStyleSheet(QStringLiteral("QPushButton { font-size: 13pt; padding: 1px 10px; }"));
         b->setAccessibleName(b->toolTip());  // the arrow alone says nothing to a screen reader
-        connect(b, &QPushButton::clicked, this, [this, grad = grad] {
-            if (_aendern_erlaubt()) _drehen(grad);
-        });
+        connect(b, &QPushButton::clicked, this, [this, grad = grad] { _drehen(grad); });
         all_->addWidget(b);
     }
     all_->addSpacing(GRUPPEN_ABSTAND);
 
     b_zurueck = knopf(t(QStringLiteral("Rückgängig")), t(QStringLiteral("Letzte Aktion rückgängig machen (Strg+Z)")));
-    connect(b_zurueck, &QPushButton::clicked, this, [this] {
-        if (_aendern_erlaubt()) _rueckgaengig();
-    });
+    connect(b_zurueck, &QPushButton::clicked, this, [this] { _rueckgaengig(); });
     b_verschieben = knopf(t(QStringLiteral("Verschieben nach …")));
     b_verschieben->setObjectName(QStringLiteral("akzent"));
     // The tree's current folder is read at the moment of the click.
-    connect(b_verschieben, &QPushButton::clicked, this, [this] {
-        if (_aendern_erlaubt()) _einsortieren(baum ? baum->pfad() : std::nullopt);
-    });
+    connect(b_verschieben, &QPushButton::clicked, this,
+            [this] { _einsortieren(baum ? baum->pfad() : std::nullopt); });
     all_->addWidget(b_zurueck);
     all_->addWidget(b_verschieben);
     return al;
@@ -89,23 +83,15 @@ void Hauptfenster::_kuerzel_bauen() {
     // Actions on the grid work only while it shows, so not on the duplicate tab.
     aktion(Qt::Key_Space, raster, [this] { _gross_ansehen(); });
     aktion(Qt::Key_Delete, raster, [this] {
-        if (!_aendern_erlaubt()) return;
         if (_im_papierkorb())
             _zurueckholen();
         else
             _vormerken();
     });
     for (const auto& [taste, grad] : {std::pair{Qt::CTRL | Qt::Key_L, 270}, std::pair{Qt::CTRL | Qt::Key_R, 90}})
-        aktion(taste, raster, [this, grad = grad] {
-            if (_aendern_erlaubt()) _drehen(grad);
-        });
-    aktion(QKeySequence::Undo, this, [this] {
-        if (_aendern_erlaubt()) _rueckgaengig();
-    });
+        aktion(taste, raster, [this, grad = grad] { _drehen(grad); });
+    aktion(QKeySequence::Undo, this, [this] { _rueckgaengig(); });
 
-    schnitt = {};
-    esc_schnitt = aktion(Qt::Key_Escape, this, [this] { _ausschneiden_abbrechen(); });
-    esc_schnitt->setEnabled(false);
     b_zurueck->setToolTip(t(QStringLiteral("Letzte Aktion rückgängig machen (Strg+Z)")));
 }
 

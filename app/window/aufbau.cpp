@@ -35,7 +35,6 @@ Hauptfenster::Hauptfenster() : QMainWindow(nullptr), con(index::connect()) {
     aktionsleiste = _aktionsleiste_bauen();
     lay->addWidget(aktionsleiste);
     _kuerzel_bauen();
-    _fein_anschluss_fuellen();
 
     abdruck.clear();
     handy.clear();

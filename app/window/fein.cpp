@@ -1,6 +1,6 @@
 // Fine sorting: the header panel, the mode and the left list's and grid's
 // handlers in it. Their functions live in app/fine/; the window
-// keeps the mode's state and hands them what they read through `fa`.
+// keeps the mode's state and hands them what they read (_fein_anschluss).
 
 #include <QLabel>
 #include <QListView>
@@ -20,32 +20,26 @@
 namespace zv::app {
 
 QWidget* Hauptfenster::_fein_kopf() {
-    // The panel's buttons read `fa` when clicked; it is filled once every widget exists.
-    const FeinKopf k = app::_fein_kopf(fa);
+    const FeinKopf k = app::_fein_kopf(_fein_anschluss());
     fein_name = k.fein_name;
     fein_pfad = k.fein_pfad;
     return k.kopf;
 }
 
-void Hauptfenster::_fein_anschluss_fuellen() {
-    fa.fenster = this;
-    fa.con = &con;
-    fa.monate = monate;
-    fa.raster = raster;
-    fa.status = statusBar();
-    fa.esc_schnitt = esc_schnitt;
-    fa.geschnitten = &kachel->geschnitten;
-    fa.baum = baum;
-    fa.aendern_erlaubt = [this] { return _aendern_erlaubt(); };
-    fa.offen = [this] { return ordner_ansicht; };
-    fa.filter_neu = [this] { _filter_neu(); };
-    fa.ordner_zeigen = [this](const std::optional<QString>& p) { _ordner_zeigen(p); };
-    fa.einsortieren = [this](const QString& ziel, const std::optional<QList<index::Datei>>& aus) {
-        _einsortieren(ziel, aus);
-    };
-    fa.vormerken = [this] { _vormerken(); };
-    fa.auswahl = [this] { return _auswahl(); };
-    fa.doppelte_zeigen = [this] { reiter->setCurrentIndex(REITER_DOPPELTE); };
+FeinAnschluss Hauptfenster::_fein_anschluss() {
+    FeinAnschluss a;
+    a.dienste = _dienste();
+    a.monate = monate;
+    a.raster = raster;
+    a.status = statusBar();
+    a.esc_schnitt = esc_schnitt;
+    a.geschnitten = &kachel->geschnitten;
+    a.baum = baum;
+    a.offen = [this] { return ordner_ansicht; };
+    a.filter_neu = [this] { _filter_neu(); };
+    a.auswahl = [this] { return _auswahl(); };
+    a.doppelte_zeigen = [this] { reiter->setCurrentIndex(REITER_DOPPELTE); };
+    return a;
 }
 
 void Hauptfenster::_fein_starten(const std::optional<QString>& pfad) {
@@ -60,7 +54,7 @@ void Hauptfenster::_ordner_zeigen(const std::optional<QString>& pfad) {
     fein = v.fein;
     if (v.schnitt_weg && schnitt.aktiv()) {
         schnitt = {};
-        _schnitt_anzeigen(schnitt, fa);
+        _schnitt_anzeigen(schnitt, _fein_anschluss());
     }
     fein_modus = QStringLiteral("alle");
     fein_alle_gewollt = false;
@@ -115,9 +109,11 @@ void Hauptfenster::_links_klick(QListWidgetItem* it) {
     }
 }
 
-void Hauptfenster::_links_abgelegt(const QVariant& d) { app::_links_abgelegt(fa, d); }
-void Hauptfenster::_links_menue(const QPoint& pos) { links_menue_zeigen(fa, schnitt, fein, pos); }
-void Hauptfenster::_raster_menue(const QPoint& pos) { raster_menue_zeigen(fa, schnitt, fein, fein_modus, pos); }
-void Hauptfenster::_ausschneiden_abbrechen() { app::_ausschneiden_abbrechen(schnitt, fa); }
+void Hauptfenster::_links_abgelegt(const QVariant& d) { app::_links_abgelegt(_fein_anschluss(), d); }
+void Hauptfenster::_links_menue(const QPoint& pos) { links_menue_zeigen(_fein_anschluss(), schnitt, fein, pos); }
+void Hauptfenster::_raster_menue(const QPoint& pos) {
+    raster_menue_zeigen(_fein_anschluss(), schnitt, fein, fein_modus, pos);
+}
+void Hauptfenster::_ausschneiden_abbrechen() { app::_ausschneiden_abbrechen(schnitt, _fein_anschluss()); }
 
 }  // namespace zv::app

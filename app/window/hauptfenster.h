@@ -192,8 +192,6 @@ private:
     bool fein_alle_gewollt = false;
     // The open folder's overview, from the last rebuild of the fine-sort list.
     std::optional<index::OrdnerZahlen> _fein_o;
-    // What the fine-sort functions read of the window; filled once the widgets exist.
-    FeinAnschluss fa;
     QPointer<QProgressDialog> fort;
     bool _schliessen_danach = false;
 
@@ -225,6 +223,9 @@ private:
     // False while a sort run or an undo moves files: nothing that writes the action log
     // or moves files may start then.
     bool _aendern_erlaubt();
+    // What every subsystem gets of the window: parent, connection, this guard,
+    // the reports and the shared operations.
+    FensterDienste _dienste();
 
     // ---- background jobs (jobs.cpp) ----
     // A phone import ended while a scan ran: its scan follows that one.
@@ -277,7 +278,8 @@ private:
 
     // ---- fine sorting (fein.cpp) ----
     QWidget* _fein_kopf();
-    void _fein_anschluss_fuellen();
+    // What the fine-sort functions read of the window.
+    FeinAnschluss _fein_anschluss();
     void _fein_links();
     void _fein_raster();
     void _fein_starten(const std::optional<QString>& pfad = std::nullopt);

@@ -6,6 +6,7 @@
 #include <QStatusBar>
 
 #include "app/shell/fehler_box.h"
+#include "app/shell/fenster_dienste.h"
 #include "app/shell/modal.h"
 #include "app/target/sortier_anschluss.h"
 #include "app/window/hauptfenster.h"
@@ -26,7 +27,7 @@ void Hauptfenster::_fehler_zeigen(const QStringList& fehler) {
 void Hauptfenster::_nach_aktion(const QString& text, const QStringList& fehler) {
     _alles_neu();
     _kopien_neu();
-    _bericht(_sortier_anschluss(), text, fehler);
+    _bericht(_dienste(), text, fehler);
 }
 
 }  // namespace zv::app

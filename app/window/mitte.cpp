@@ -1,6 +1,7 @@
 // The central panes: left list, grid with its model, painter and film-strip
 // cache, the empty-state bar, the target column, and the duplicate page.
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -48,6 +49,15 @@ void Hauptfenster::_mitte_bauen(QVBoxLayout* lay) {
     model->setParent(this);
     cache->hoerer.emplace_back(model, [m = model](const QString& pfad) { m->neu_zeichnen(pfad); });
     _raster_bauen();
+    // The fine-sort head keeps the record of what fine sorting reads of the
+    // window, which names the tree and the cut's Escape: both come first.
+    wohin = _wohin_spalte();
+    schnitt = {};
+    esc_schnitt = new QAction(this);
+    esc_schnitt->setShortcut(Qt::Key_Escape);
+    connect(esc_schnitt, &QAction::triggered, this, [this] { _ausschneiden_abbrechen(); });
+    addAction(esc_schnitt);
+    esc_schnitt->setEnabled(false);
 
     fein_kopf = _fein_kopf();
     t_->addWidget(spalte({{fein_kopf, 0}, {monate, 1}}));
@@ -66,7 +76,6 @@ void Hauptfenster::_mitte_bauen(QVBoxLayout* lay) {
     leer_box->hide();
     t_->addWidget(spalte({{leer_box, 0}, {raster, 1}}));
 
-    wohin = _wohin_spalte();
     t_->addWidget(wohin);
     t_->setStretchFactor(1, 1);
     t_->setSizes({200, 800, 280});
@@ -74,13 +83,11 @@ void Hauptfenster::_mitte_bauen(QVBoxLayout* lay) {
     teiler = t_;
 
     DoppeltFenster f;
-    f.con = &con;
+    f.dienste = _dienste();
     f.cache = cache.get();
     f.abdruck = [this] { return abdruck.data(); };
     f.abdruecke_starten = [this] { _abdruecke_starten(); };
     f.kopien_neu = [this] { _kopien_neu(); };
-    f.nach_aktion = [this](const QString& text, const QStringList& fehler) { _nach_aktion(text, fehler); };
-    f.darf_aendern = [this] { return _aendern_erlaubt(); };
     f.fein_starten = [this](const QString& pfad) { _fein_starten(pfad); };
     f.bilder_zeigen = [this] { reiter->setCurrentIndex(REITER_BILDER); };
     doppelt = new DoppeltSeite(std::move(f), this);

@@ -1,6 +1,6 @@
 // Sorting a selection into a folder, the sort run, rotation, undo and the
-// deletion marks. The operations are built by the target subsystem; the
-// window hands them its connection, its guard and its reports.
+// deletion marks. The operations are built by the target subsystem and ask
+// the guard themselves; the window hands them its services.
 
 #include <QLabel>
 #include <QListView>
@@ -31,15 +31,9 @@ namespace zv::app {
 
 SortierAnschluss Hauptfenster::_sortier_anschluss() {
     SortierAnschluss a;
-    a.fenster = this;
-    a.con = &con;
-    a.aendern_erlaubt = [this] { return _aendern_erlaubt(); };
-    a.nach_aktion = [this](const QString& text, const QStringList& fehler) { _nach_aktion(text, fehler); };
+    a.dienste = _dienste();
     a.ausfuehren_starten = [this](const QList<index::PlanEintrag>& p, bool k) { _ausfuehren_starten(p, k); };
     a.rueckgaengig_starten = [this](const SortierAnschluss::RueckgaengigEnde& ende) { _rueckgaengig_starten(ende); };
-    a.melden = [this](const QString& text) { _melden(text); };
-    a.fehler_zeigen = [this](const QStringList& fehler) { _fehler_zeigen(fehler); };
-    a.wohin_hinweis = [this] { _wohin_hinweis(); };
     a.cache = cache.get();
     a.model = model;
     return a;

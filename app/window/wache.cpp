@@ -1,5 +1,7 @@
-// The one guard of every operation that writes the action log or moves files.
+// The one guard of every operation that writes the action log or moves files,
+// and the services every subsystem gets of the window, the guard among them.
 
+#include "app/shell/fenster_dienste.h"
 #include "app/window/hauptfenster.h"
 #include "app/workers/rueckgaengig_thread.h"
 #include "languages/sprache.h"
@@ -17,6 +19,25 @@ bool Hauptfenster::_aendern_erlaubt() {
     else
         _melden(sprache::t(QStringLiteral("Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist.")));
     return false;
+}
+
+// Each subsystem asks the guard in the function that changes files; the
+// window's keys, buttons and slots hand on without asking.
+FensterDienste Hauptfenster::_dienste() {
+    FensterDienste d;
+    d.fenster = this;
+    d.con = &con;
+    d.darf_aendern = [this] { return _aendern_erlaubt(); };
+    d.nach_aktion = [this](const QString& text, const QStringList& fehler) { _nach_aktion(text, fehler); };
+    d.melden = [this](const QString& text) { _melden(text); };
+    d.fehler_zeigen = [this](const QStringList& fehler) { _fehler_zeigen(fehler); };
+    d.ordner_zeigen = [this](const std::optional<QString>& p) { _ordner_zeigen(p); };
+    d.einsortieren = [this](const QString& ziel, const std::optional<QList<index::Datei>>& aus) {
+        _einsortieren(ziel, aus);
+    };
+    d.vormerken = [this] { _vormerken(); };
+    d.wohin_hinweis = [this] { _wohin_hinweis(); };
+    return d;
 }
 
 }  // namespace zv::app

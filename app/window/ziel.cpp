@@ -1,7 +1,7 @@
 // The target column on the right: delete field, target root, folder tree.
 // The column and its operations are built by the target subsystem; the window
-// keeps its widgets and hands it its slots. Whatever moves files, marks them
-// or renames and deletes folders passes the window's guard.
+// keeps its widgets and hands it its services and slots. Whatever moves files,
+// marks them or renames and deletes folders asks the guard where it does so.
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,21 +19,9 @@ namespace zv::app {
 
 ZielAnschluss Hauptfenster::_ziel_anschluss() {
     ZielAnschluss a;
-    a.fenster = this;
-    a.con = &con;
-    a.einsortieren = [this](const QString& p) {
-        if (_aendern_erlaubt()) _einsortieren(p);
-    };
-    a.wohin_hinweis = [this] { _wohin_hinweis(); };
-    a.ordner_zeigen = [this](const QString& p) { _ordner_zeigen(p); };
-    a.vormerken = [this] {
-        if (_aendern_erlaubt()) _vormerken();
-    };
+    a.dienste = _dienste();
     a.korb_zeigen = [this] { _korb_zeigen(); };
-    a.endgueltig = [this] {
-        if (_aendern_erlaubt()) _endgueltig();
-    };
-    a.darf_aendern = [this] { return _aendern_erlaubt(); };
+    a.endgueltig = [this] { _endgueltig(); };
     return a;
 }
 
@@ -53,12 +41,8 @@ void Hauptfenster::_ordner_oeffnen(const QString& pfad) { app::_ordner_oeffnen(c
 void Hauptfenster::_neuer_ordner(const std::optional<QString>& in_ordner) {
     app::_neuer_ordner(this, con, *baum, in_ordner);
 }
-void Hauptfenster::_ordner_umbenennen(const QString& pfad) {
-    if (_aendern_erlaubt()) app::_ordner_umbenennen(this, con, pfad, baum);
-}
-void Hauptfenster::_ordner_loeschen(const QString& pfad) {
-    if (_aendern_erlaubt()) app::_ordner_loeschen(this, pfad);
-}
+void Hauptfenster::_ordner_umbenennen(const QString& pfad) { app::_ordner_umbenennen(_dienste(), pfad, baum); }
+void Hauptfenster::_ordner_loeschen(const QString& pfad) { app::_ordner_loeschen(_dienste(), pfad); }
 void Hauptfenster::_baum_menue(const QPoint& pos) { app::_baum_menue(_ziel_anschluss(), *baum, pos); }
 NamensAntwort Hauptfenster::_name_abfragen(const QString& titel, const QString& text, const QString& vorgabe,
                                            const std::optional<QString>& unter) {

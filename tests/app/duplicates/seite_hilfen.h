@@ -67,7 +67,7 @@ struct Schleuse {
 inline app::DoppeltFenster fenster_fuer(index::Verbindung& con, app::ThumbCache& cache, FensterProtokoll& p,
                                         Schleuse& schleuse) {
     app::DoppeltFenster f;
-    f.con = &con;
+    f.dienste.con = &con;
     f.cache = &cache;
     f.abdruck = [&p] { return p.abdruck.data(); };
     f.abdruecke_starten = [&p] {
@@ -78,11 +78,11 @@ inline app::DoppeltFenster fenster_fuer(index::Verbindung& con, app::ThumbCache&
         ++p.kopien_neu;
         p.rufe.append(QStringLiteral("kopien_neu"));
     };
-    f.nach_aktion = [&p](const QString& text, const QStringList& fehler) {
+    f.dienste.nach_aktion = [&p](const QString& text, const QStringList& fehler) {
         p.status_texte.append(text);
         p.rufe.append(QStringLiteral("nach_aktion") + (fehler.isEmpty() ? QString() : QStringLiteral(" mit Fehlern")));
     };
-    f.darf_aendern = [&p] { return p.darf_aendern; };
+    f.dienste.darf_aendern = [&p] { return p.darf_aendern; };
     f.fein_starten = [&p](const QString& pfad) { p.fein.append(pfad); };
     f.bilder_zeigen = [&p] { ++p.bilder; };
     f.pass_bauen = [&p, &schleuse] {

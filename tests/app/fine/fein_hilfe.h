@@ -65,25 +65,25 @@ struct Fein {
         raster.setModel(&raster_model);
         raster.setSelectionMode(QAbstractItemView::MultiSelection);
         baum.wurzel_setzen(wurzel);
-        a.fenster = &h.fenster;
-        a.con = &*h.con;
+        a.dienste.fenster = &h.fenster;
+        a.dienste.con = &*h.con;
         a.monate = &monate;
         a.raster = &raster;
         a.status = &status;
         a.esc_schnitt = &esc;
         a.geschnitten = &geschnitten;
         a.baum = &baum;
-        a.aendern_erlaubt = [this] { return erlaubt; };
+        a.dienste.darf_aendern = [this] { return erlaubt; };
         a.offen = [this] { return offen; };
         a.filter_neu = [this] {
             ++neu_gebaut;
             links();
         };
-        a.ordner_zeigen = [this](const std::optional<QString>& p) { gezeigt.append(p); };
-        a.einsortieren = [this](const QString& z, const std::optional<QList<index::Datei>>& aus) {
+        a.dienste.ordner_zeigen = [this](const std::optional<QString>& p) { gezeigt.append(p); };
+        a.dienste.einsortieren = [this](const QString& z, const std::optional<QList<index::Datei>>& aus) {
             einsortiert.append({z, aus});
         };
-        a.vormerken = [this] { ++vorgemerkt; };
+        a.dienste.vormerken = [this] { ++vorgemerkt; };
         a.doppelte_zeigen = [this] { ++doppelte; };
     }
 

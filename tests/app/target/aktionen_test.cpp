@@ -80,7 +80,7 @@ private slots:
         foto.close();
         test::Antworten antw;
         antw.eingabe = name;
-        app::_ordner_umbenennen(&h.fenster, *h.con, w + QStringLiteral("/Familie"));
+        app::_ordner_umbenennen(h.dienste(), w + QStringLiteral("/Familie"));
         QCOMPARE(antw.boxen.size(), 1);
         QCOMPARE(antw.boxen[0].art, QMessageBox::Warning);
         QCOMPARE(antw.boxen[0].titel, QStringLiteral("Umbenennen"));
@@ -95,7 +95,7 @@ private slots:
         const QString w = h.wurzel_mit({QStringLiteral("Familie/2020-05")});
         test::Antworten antw;
         antw.eingabe = QStringLiteral(" Familie 2020 ");
-        app::_ordner_umbenennen(&h.fenster, *h.con, w + QStringLiteral("/Familie"));
+        app::_ordner_umbenennen(h.dienste(), w + QStringLiteral("/Familie"));
         QVERIFY(antw.boxen.isEmpty());
         QVERIFY(QFileInfo(w + QStringLiteral("/Familie 2020/2020-05")).isDir());
         QVERIFY(!QFileInfo::exists(w + QStringLiteral("/Familie")));
@@ -120,8 +120,8 @@ private slots:
         baum.wurzel_setzen(w);
         QVERIFY(test::gelistet(baum, 2));
         app::ZielAnschluss a;
-        a.fenster = &h.fenster;
-        a.con = &*h.con;
+        a.dienste.fenster = &h.fenster;
+        a.dienste.con = &*h.con;
         QStringList hinweise;
         connect(baum.selectionModel(), &QItemSelectionModel::currentChanged, &baum,
                 [&](const QModelIndex& i) { hinweise.append(baum.pfad(i).value_or(QString())); });
@@ -157,7 +157,7 @@ private slots:
         versteckt.close();
         test::Antworten antw;
         antw.antwort = QMessageBox::Yes;
-        app::_ordner_loeschen(&h.fenster, w + QStringLiteral("/Alt"));
+        app::_ordner_loeschen(h.dienste(), w + QStringLiteral("/Alt"));
         QCOMPARE(antw.boxen.size(), 1);
         QCOMPARE(antw.boxen[0].art, QMessageBox::Information);
         QCOMPARE(antw.boxen[0].titel, QStringLiteral("Löschen"));
@@ -180,7 +180,7 @@ private slots:
         const QString w = h.wurzel_mit({QStringLiteral("Leer/a/b"), QStringLiteral("Leer/c")});
         test::Antworten antw;
         antw.antwort = static_cast<QMessageBox::StandardButton>(antwort);
-        app::_ordner_loeschen(&h.fenster, w + QStringLiteral("/Leer"));
+        app::_ordner_loeschen(h.dienste(), w + QStringLiteral("/Leer"));
         QCOMPARE(antw.boxen.size(), 1);
         QCOMPARE(antw.boxen[0].art, QMessageBox::Question);
         QCOMPARE(antw.boxen[0].text, QStringLiteral("Leeren Ordner „Leer“ löschen?"));
@@ -197,9 +197,9 @@ private slots:
         QStringList gezeigt;
         QList<QUrl> geoeffnet;
         app::ZielAnschluss a;
-        a.fenster = &h.fenster;
-        a.con = &*h.con;
-        a.ordner_zeigen = [&](const QString& p) { gezeigt.append(p); };
+        a.dienste.fenster = &h.fenster;
+        a.dienste.con = &*h.con;
+        a.dienste.ordner_zeigen = [&](const std::optional<QString>& p) { gezeigt.append(p.value_or(QString())); };
         platform::gui::oeffner_umleiten([&](const QUrl& u) {
             geoeffnet.append(u);
             return true;

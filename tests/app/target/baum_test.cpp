@@ -47,8 +47,8 @@ QPoint mitte(ZielBaum& baum, const QModelIndex& idx) { return baum.visualRect(id
 
 app::ZielAnschluss anschluss(test::Heim& h) {
     app::ZielAnschluss a;
-    a.fenster = &h.fenster;
-    a.con = &*h.con;
+    a.dienste.fenster = &h.fenster;
+    a.dienste.con = &*h.con;
     return a;
 }
 
@@ -235,10 +235,14 @@ private slots:
         const QString w = h.wurzel_mit({QStringLiteral("Anna/2021-04"), QStringLiteral("Urlaub")});
         QStringList ruf;
         app::ZielAnschluss a = anschluss(h);
-        a.einsortieren = [&](const QString& p) { ruf.append(QStringLiteral("einsortieren ") + p); };
-        a.wohin_hinweis = [&] { ruf.append(QStringLiteral("hinweis")); };
-        a.ordner_zeigen = [&](const QString& p) { ruf.append(QStringLiteral("zeigen ") + p); };
-        a.vormerken = [&] { ruf.append(QStringLiteral("vormerken")); };
+        a.dienste.einsortieren = [&](const QString& p, const std::optional<QList<index::Datei>>&) {
+            ruf.append(QStringLiteral("einsortieren ") + p);
+        };
+        a.dienste.wohin_hinweis = [&] { ruf.append(QStringLiteral("hinweis")); };
+        a.dienste.ordner_zeigen = [&](const std::optional<QString>& p) {
+            ruf.append(QStringLiteral("zeigen ") + p.value_or(QString()));
+        };
+        a.dienste.vormerken = [&] { ruf.append(QStringLiteral("vormerken")); };
         a.korb_zeigen = [&] { ruf.append(QStringLiteral("korb")); };
         a.endgueltig = [&] { ruf.append(QStringLiteral("endgueltig")); };
         QList<QUrl> geoeffnet;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/shell/fenster_dienste.h"
 #include "app/shell/modal.h"
 #include "app/target/ziel_baum.h"
 #include "engine/einstellungen.h"
@@ -49,6 +50,13 @@ struct Heim {
     }
 
     QString pfad(const QString& rel) const { return tmp.filePath(rel); }
+    // The window's services as the folder operations need them: parent and connection.
+    app::FensterDienste dienste() {
+        app::FensterDienste d;
+        d.fenster = &fenster;
+        d.con = &*con;
+        return d;
+    }
     // A root of its own with these sub-folders, stored as the setting.
     QString wurzel_mit(const QStringList& ordner) {
         const QString w = pfad(QStringLiteral("ziel"));

@@ -54,6 +54,7 @@ struct FensterZugang {
     decltype(Fenster::kachel)& kachel = w.kachel;
     decltype(Fenster::streifen_cache)& streifen_cache = w.streifen_cache;
     decltype(Fenster::fein_kopf)& fein_kopf = w.fein_kopf;
+    decltype(Fenster::schnitt)& schnitt = w.schnitt;
     decltype(Fenster::leer_box)& leer_box = w.leer_box;
     decltype(Fenster::wohin)& wohin = w.wohin;
     decltype(Fenster::teiler)& teiler = w.teiler;
@@ -113,6 +114,7 @@ struct FensterZugang {
     void _ordner_zeigen(const std::optional<QString>& pfad) { w._ordner_zeigen(pfad); }
     void _links_klick(QListWidgetItem* it) { w._links_klick(it); }
     app::ZielAnschluss _ziel_anschluss() { return w._ziel_anschluss(); }
+    app::FeinAnschluss _fein_anschluss() { return w._fein_anschluss(); }
     QList<index::Datei> _auswahl() const { return w._auswahl(); }
     bool _im_papierkorb() { return w._im_papierkorb(); }
     void _einsortieren(const std::optional<QString>& zielordner,

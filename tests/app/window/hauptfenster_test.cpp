@@ -449,26 +449,6 @@ private slots:
         QCOMPARE(w.nehmen(), QStringList{QStringLiteral("rueckgaengig")});
     }
 
-    // While a sort run moves files, nothing that writes the action log or moves files starts.
-    void waehrendDesSortierlaufsGeschiehtNichts() {
-        Beobachtet w;
-        test::FensterZugang z(w);
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        z.raster->setFocus();
-        auto* lauf = new app::AusfuehrThread({}, false);
-        z.ausf = lauf;
-        for (const QKeySequence& taste : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_L),
-                                          QKeySequence(Qt::CTRL | Qt::Key_R), QKeySequence(QKeySequence::Undo)})
-            QTest::keySequence(&w, taste);
-        for (QPushButton* b : {z.b_links, z.b_rechts, z.b_zurueck, z.b_holen, z.b_verschieben}) b->click();
-        QCOMPARE(w.nehmen(), QStringList());
-        delete lauf;  // never started
-        QTest::keySequence(&w, QKeySequence::Undo);
-        QCOMPARE(w.nehmen(), QStringList{QStringLiteral("rueckgaengig")});
-    }
-
     void tourUndUpdateZurGeplantenZeit() {
         {
             Beobachtet::uhr.start();

@@ -165,13 +165,16 @@ private slots:
         auto con = index::connect();
         const QString p = ordner(QStringLiteral("ziel/") + name);
         Zuschauer z;
-        app::_ordner_loeschen(&fenster, p);
+        app::FensterDienste d;
+        d.fenster = &fenster;
+        d.con = &con;
+        app::_ordner_loeschen(d, p);
         QCOMPARE(z.labels(), QStringList{QStringLiteral("Leeren Ordner „") + name + QStringLiteral("“ löschen?")});
         QFile(p + QStringLiteral("/a.jpg")).open(QIODevice::WriteOnly);
-        app::_ordner_loeschen(&fenster, p);
+        app::_ordner_loeschen(d, p);
         QCOMPARE(z.labels().value(0).section(u'\n', 0, 0),
                  QStringLiteral("„") + name + QStringLiteral("“ enthält 1 Dateien und bleibt stehen."));
-        app::_ordner_umbenennen(&fenster, con, p);
+        app::_ordner_umbenennen(d, p);
         QCOMPARE(z.labels(), QStringList{QStringLiteral("Neuer Name für „") + name + QStringLiteral("“")});
         app::ZielBaum baum;
         app::_neuer_ordner(&fenster, con, baum, p);

@@ -158,8 +158,10 @@ private slots:
         QTRY_VERIFY(!beobachter);
     }
 
-    // While a sort run moves files, the column's drops and folder operations
-    // are refused with a line that says why; afterwards they go through.
+    // While a sort run moves files, the column's folder operations are refused
+    // with a line that says why; afterwards they go through, and a drop on the
+    // delete field reaches the window's marks (refused during a run by the
+    // marks themselves: see the guard test).
     void waechterImZielbereich() {
         QString urlaub;
         {
@@ -177,7 +179,6 @@ private slots:
         QTRY_VERIFY(z.baum->index_von(urlaub).isValid());
         const QPoint zeile = z.baum->visualRect(z.baum->index_von(urlaub)).center();
         const auto bedienen = [&] {
-            emit z.loesch_feld->abgelegt();
             QMenu menue;
             for (const app::MenueEintrag& e : app::_baum_menue_fuellen(menue, z._ziel_anschluss(), *z.baum, zeile))
                 if (e.aktion->text() == QStringLiteral("Umbenennen …") ||
@@ -188,12 +189,12 @@ private slots:
         auto* lauf = new app::AusfuehrThread({}, false);
         z.ausf = lauf;
         bedienen();
-        QCOMPARE(w.vorgemerkt, 0);
         QCOMPARE(dialoge, 0);
         QCOMPARE(w.statusBar()->currentMessage(),
                  QStringLiteral("Gerade werden Dateien einsortiert – bitte warte, bis das fertig ist."));
         delete lauf;  // never started
 
+        emit z.loesch_feld->abgelegt();
         bedienen();
         QCOMPARE(w.vorgemerkt, 1);
         QCOMPARE(dialoge, 2);  // the name prompt and the delete question, both cancelled

@@ -155,16 +155,16 @@ struct Fenster {
 
     app::SortierAnschluss anschluss() {
         app::SortierAnschluss a;
-        a.fenster = &h.fenster;
-        a.con = &*h.con;
-        a.aendern_erlaubt = [this] { return erlaubt && ausf.isNull(); };
-        a.nach_aktion = [this](const QString& text, const QStringList& f) {
+        a.dienste.fenster = &h.fenster;
+        a.dienste.con = &*h.con;
+        a.dienste.darf_aendern = [this] { return erlaubt && ausf.isNull(); };
+        a.dienste.nach_aktion = [this](const QString& text, const QStringList& f) {
             berichte << text;
             fehler << f;
         };
-        a.melden = [this](const QString& text) { berichte << text; };
-        a.fehler_zeigen = [this](const QStringList& f) { fehler << f; };
-        a.wohin_hinweis = [this] { ++hinweise; };
+        a.dienste.melden = [this](const QString& text) { berichte << text; };
+        a.dienste.fehler_zeigen = [this](const QStringList& f) { fehler << f; };
+        a.dienste.wohin_hinweis = [this] { ++hinweise; };
         a.ausfuehren_starten = [this](const QList<index::PlanEintrag>& plan_, bool kopieren) {
             ++starts;
             if (beim_start) beim_start();
