@@ -102,6 +102,33 @@ qint64 datenstand(Verbindung& con) {
     return a.naechste() ? a.ganz("data_version") : -1;
 }
 
+// Orders the list like _nach_aufnahme_ordnen, moving the records within it:
+// for a range that fits a core's cache, cheaper than filling a new list.
+// Returns the places of the ordered list.
+std::vector<Platz> an_ort_ordnen(QList<Datei>& liste) {
+    std::vector<Platz> plaetze = plaetze_von(liste);
+    std::sort(plaetze.begin(), plaetze.end(), vor);
+    Datei* const basis = liste.data();
+    std::vector<qsizetype> von(plaetze.size());  // the place i takes its record from; i itself once done
+    for (std::size_t i = 0; i < plaetze.size(); ++i) von[i] = plaetze[i].d - basis;
+    for (qsizetype i = 0; i < liste.size(); ++i) {
+        if (von[static_cast<std::size_t>(i)] == i) continue;
+        Datei erste = std::move(basis[i]);
+        for (qsizetype j = i;;) {
+            const qsizetype k = von[static_cast<std::size_t>(j)];
+            von[static_cast<std::size_t>(j)] = j;
+            if (k == i) {
+                basis[j] = std::move(erste);
+                break;
+            }
+            basis[j] = std::move(basis[k]);
+            j = k;
+        }
+    }
+    for (std::size_t i = 0; i < plaetze.size(); ++i) plaetze[i].d = basis + i;
+    return plaetze;
+}
+
 }  // namespace
 
 void _nach_aufnahme_ordnen(QList<Datei>& liste) {
@@ -152,8 +179,7 @@ QList<Datei> _tabellen_durchgang(Verbindung& con, const QString& bedingung, cons
         z = lesen(eigene.abfrage(sql.constData(), w));
         // Ordered here, where the range is still in this core's cache, the
         // merge below reads each range front to back.
-        _nach_aufnahme_ordnen(z);
-        plaetze[static_cast<std::size_t>(t)] = plaetze_von(z);
+        plaetze[static_cast<std::size_t>(t)] = an_ort_ordnen(z);
     });
     if (nach_teilen) nach_teilen();
     // Each range (and the span of ids) was read in a transaction of its own:
