@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/katalog.h"
 #include "engine/konstanten_intern.h"
@@ -379,6 +378,7 @@ QList<Datei> dateien(Verbindung& con, const QString& art, const std::optional<QS
     // Rows sought through the index are fetched in the order of their ids,
     // so the table is read front to back instead of at random places.
     QList<Datei> liste;
+    bool geordnet = false;
     if (o) {
         if (!o->zweige.isEmpty())
             liste = lesen(con.abfrage(
@@ -390,16 +390,20 @@ QList<Datei> dateien(Verbindung& con, const QString& art, const std::optional<QS
             b.bedingung += monats_bedingung(*monate_);
             for (const QString& m : *monate_) b.werte.append(m);
         }
-        const QByteArray sql =
-            wenige ? "SELECT * FROM files WHERE id IN (SELECT id FROM files WHERE " + b.bedingung.toUtf8() + ')'
-                   : "SELECT * FROM files NOT INDEXED WHERE " + b.bedingung.toUtf8();
-        liste = lesen(con.abfrage(sql.constData(), b.werte));
+        if (wenige) {
+            const QByteArray sql =
+                "SELECT * FROM files WHERE id IN (SELECT id FROM files WHERE " + b.bedingung.toUtf8() + ')';
+            liste = lesen(con.abfrage(sql.constData(), b.werte));
+        } else {
+            liste = _tabellen_durchgang(con, b.bedingung, b.werte);
+            geordnet = true;
+        }
     }
     if (nur_direkt && gegeben(filter.ordner)) {
         const DirektPruefung direkt(*filter.ordner);
         liste.removeIf([&](const Datei& d) { return !direkt(d.path); });
     }
-    _nach_aufnahme_ordnen(liste);
+    if (!geordnet) _nach_aufnahme_ordnen(liste);
     return liste;
 }
 
@@ -408,82 +412,6 @@ QHash<QString, qint64> vorgemerkt_je_art(Verbindung& con) {
     Abfrage a = con.abfrage("SELECT kind, COUNT(*) AS n FROM files WHERE status='loeschen' GROUP BY kind");
     while (a.naechste()) zahl.insert(a.text("kind"), a.ganz("n"));
     return zahl;
-}
-
-int _sql_vergleich(QStringView a, QStringView b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x == y) continue;
-        // Surrogates stand for code points above every unit from U+E000 up.
-        if (x >= 0xD800 && y >= 0xD800) {
-            x = static_cast<char16_t>(x >= 0xE000 ? x - 0x800 : x + 0x2000);
-            y = static_cast<char16_t>(y >= 0xE000 ? y - 0x800 : y + 0x2000);
-        }
-        return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
-namespace {
-
-// "YYYY-MM-DDTHH:MM:SS" as the number YYYYMMDDHHMMSS, which orders like the
-// text; -1 for any other text, which is then compared as text.
-qint64 zeit_zahl(const std::optional<QString>& t) {
-    if (!t || t->size() != 19) return -1;
-    qint64 n = 0;
-    for (qsizetype i = 0; i < 19; ++i) {
-        const char16_t c = (*t)[i].unicode();
-        const char16_t soll = i == 4 || i == 7 ? u'-' : i == 10 ? u'T' : i == 13 || i == 16 ? u':' : 0;
-        if (soll) {
-            if (c != soll) return -1;
-        } else if (c < u'0' || c > u'9') {
-            return -1;
-        } else {
-            n = n * 10 + (c - u'0');
-        }
-    }
-    return n;
-}
-
-}  // namespace
-
-void _nach_aufnahme_ordnen(QList<Datei>& liste) {
-    // Sorting places, not records: a record is large to move. Capture times
-    // of the usual form compare as numbers. Below U+D800 UTF-16 units order
-    // like code points, so Qt's fast comparison serves for every pair of
-    // texts unless one of them holds such a unit.
-    struct Platz {
-        qint64 zeit;
-        Datei* d;
-        bool hoch;
-    };
-    const auto hat_hohe = [](QStringView t) {
-        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= 0xD800; });
-    };
-    std::vector<Platz> plaetze;
-    plaetze.reserve(static_cast<std::size_t>(liste.size()));
-    for (Datei& d : liste)
-        plaetze.push_back({zeit_zahl(d.taken_at), &d, hat_hohe(d.path) || (d.taken_at && hat_hohe(*d.taken_at))});
-    std::sort(plaetze.begin(), plaetze.end(), [](const Platz& x, const Platz& y) {
-        const Datei& a = *x.d;
-        const Datei& b = *y.d;
-        const auto vergleich = [&](QStringView s, QStringView t) {
-            return x.hoch || y.hoch ? _sql_vergleich(s, t) : s.compare(t);
-        };
-        if (x.zeit >= 0 && y.zeit >= 0) {
-            if (x.zeit != y.zeit) return x.zeit < y.zeit;
-        } else {
-            if (a.taken_at.has_value() != b.taken_at.has_value()) return !a.taken_at;  // NULL first, as in SQL
-            if (a.taken_at)
-                if (const int c = vergleich(*a.taken_at, *b.taken_at)) return c < 0;
-        }
-        return vergleich(a.path, b.path) < 0;
-    });
-    QList<Datei> geordnet;
-    geordnet.reserve(liste.size());
-    for (const Platz& p : plaetze) geordnet.append(std::move(*p.d));
-    liste = std::move(geordnet);
 }
 
 void _je_500_ids(Verbindung& con, const char* kopf, const QList<qint64>& ids,

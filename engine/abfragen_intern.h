@@ -67,6 +67,15 @@ QString _ascii_kopf(const QString& gefaltet);
 // its last character raised by one.
 QString _danach(const QString& text);
 
+// The rows of `files` meeting the condition (with its values), ordered as
+// _nach_aufnahme_ordnen orders them, in one pass over the table. A large
+// table is read in `teile` ranges of ids (0: as many as its size is worth),
+// side by side on connections of their own; `nach_teilen` runs once they are
+// read. Should another connection commit meanwhile, or this one hold writes
+// of its own, the rows are read in one statement on this connection instead.
+QList<Datei> _tabellen_durchgang(Verbindung& con, const QString& bedingung, const QVariantList& werte, int teile = 0,
+                                 const std::function<void()>& nach_teilen = {});
+
 // Orders like SQL "ORDER BY taken_at, path": no date first, texts as SQLite
 // compares them (UTF-8 bytes, so by code point, not by UTF-16 unit).
 void _nach_aufnahme_ordnen(QList<Datei>& liste);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "engine/abfragen_intern.h"
@@ -196,6 +197,38 @@ TEST_F(AnsichtVergleich, MonateUndDateienWieDieEinfacheAbfrage) {
         }
     }
     EXPECT_GT(faelle, 8000u);  // the table reaches rows, not just empty lists
+}
+
+// The pass over the whole table read in ranges of ids side by side gives the
+// rows of one statement in the same order, however many ranges, and falls
+// back to one statement where other connections would see another state.
+TEST_F(AnsichtVergleich, TabellenDurchgangInTeilenWieDieEinfacheAbfrage) {
+    const auto durchgang = [&](const Filter& f, int teile, const std::function<void()>& nach_teilen = {}) {
+        const index::FilterBedingung b = index::_filter("image", f);
+        return ids(index::_tabellen_durchgang(con, b.bedingung, b.werte, teile, nach_teilen));
+    };
+    for (const Filter& f : {Filter{}, Filter{.suche = q("😀")}, Filter{.ordner = q("/ziel")}}) {
+        const QList<qint64> soll = erwartet("image", f, std::nullopt);
+        ASSERT_GT(soll.size(), 100);
+        for (int teile : {0, 1, 2, 7, 64}) EXPECT_EQ(durchgang(f, teile), soll) << teile;
+    }
+
+    // A commit by another connection while the ranges are read.
+    const QList<qint64> vorher = erwartet("image", {}, std::nullopt);
+    const QList<qint64> gelesen = durchgang({}, 7, [] {
+        index::Verbindung andere = index::connect();
+        andere.ausfuehren("UPDATE files SET status='einsortiert' WHERE id IN (SELECT id FROM files ORDER BY id LIMIT 500)");
+        andere.commit();
+    });
+    const QList<qint64> nachher = erwartet("image", {}, std::nullopt);
+    ASSERT_NE(nachher, vorher);
+    EXPECT_EQ(gelesen, nachher);
+
+    // Rows this connection has written but not committed.
+    con.ausfuehren("UPDATE files SET status='neu' WHERE kind='image'");
+    const QList<qint64> eigene = erwartet("image", {}, std::nullopt);
+    EXPECT_EQ(durchgang({}, 7), eigene);
+    con.rollback();
 }
 
 TEST_F(AnsichtVergleich, VorgemerkteJeArtWieIhreListen) {
