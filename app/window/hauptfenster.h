@@ -25,6 +25,7 @@
 #include "app/fine/schnitt.h"
 #include "app/window/jobs_texte.h"
 #include "app/window/quellen_aktionen.h"
+#include "app/workers/ansicht_thread.h"
 #include "app/workers/ausfuehr_thread.h"
 #include "app/workers/pruef_thread.h"
 #include "app/workers/scan_thread.h"
@@ -62,6 +63,7 @@ class LinksListe;
 class LoeschFeld;
 struct NamensAntwort;
 struct SortierAnschluss;
+struct RasterStand;
 class ThumbCache;
 class Vorarbeit;
 class Tour;
@@ -252,6 +254,15 @@ public:
     // The grid as tiles or as film-strip rows, with the drag and selection
     // settings Qt drops on every change of view mode.
     void _raster_modus(bool streifen);
+    // Large catalogues: the rebuild's reads on a worker, typed keys after a pause.
+    AnsichtAuftrag _ansicht;
+    bool _im_hintergrund() const;
+    void _suche_getippt();
+    void _ansicht_anfragen(bool links);
+    void _ansicht_zeigen(quint64 nr, AnsichtDaten d);
+    void _raster_zeigen(RasterStand& s, const index::Filter& filter);
+    // Virtual: a test hands in one that holds results back.
+    virtual AnsichtThread* _neuer_ansicht();
 
     // ---- fine sorting (fein.cpp) ----
     QWidget* _fein_kopf();

@@ -35,8 +35,12 @@ void Hauptfenster::_reiter_wechsel(int i) {
 
 void Hauptfenster::_alles_neu() {
     const auto zaehlen = fein ? &index::anzahl_sortiert : &index::anzahl;
-    reiter->setTabText(REITER_BILDER, t(QStringLiteral("Bilder  {n}"), {{QStringLiteral("n"), zaehlen(con, index::ART_BILD)}}));
-    reiter->setTabText(REITER_VIDEOS, t(QStringLiteral("Videos  {n}"), {{QStringLiteral("n"), zaehlen(con, index::ART_VIDEO)}}));
+    const qint64 bilder = zaehlen(con, index::ART_BILD), videos = zaehlen(con, index::ART_VIDEO);
+    reiter->setTabText(REITER_BILDER, t(QStringLiteral("Bilder  {n}"), {{QStringLiteral("n"), bilder}}));
+    reiter->setTabText(REITER_VIDEOS, t(QStringLiteral("Videos  {n}"), {{QStringLiteral("n"), videos}}));
+    // Sorted files count as well: a folder view reads them.
+    const auto andere = fein ? &index::anzahl : &index::anzahl_sortiert;
+    _ansicht.zeilen = (art == index::ART_BILD ? bilder : videos) + andere(con, art);
 
     const QJsonValue zuletzt = index::einstellung(con, QStringLiteral("zuletzt_gescannt"));
     const auto zeit = zuletzt.isString() ? sprache::zeitpunkt(zuletzt.toString()) : std::nullopt;
