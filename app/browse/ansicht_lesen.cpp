@@ -21,17 +21,31 @@ std::optional<QStringList> monate_der_wahl(const QList<QVariant>& schluessel) {
     return monate;
 }
 
+qint64 katalog_zeilen(index::Verbindung& con, const QString& art, bool fein, qint64 gezaehlt) {
+    return gezaehlt + (fein ? index::anzahl(con, art) : index::anzahl_sortiert(con, art));
+}
+
 AnsichtDaten ansicht_lesen(index::Verbindung& con, const AnsichtAnfrage& a, const std::function<bool()>& ueberholt) {
     AnsichtDaten d;
+    index::Filter filter = a.filter;
+    if (a.alles) {
+        const auto zaehlen = a.fein ? &index::anzahl_sortiert : &index::anzahl;
+        d.bilder = zaehlen(con, index::ART_BILD);
+        d.videos = zaehlen(con, index::ART_VIDEO);
+        d.zeilen = katalog_zeilen(con, a.art, a.fein, a.art == index::ART_BILD ? d.bilder : d.videos);
+        d.jahre = index::jahre(con, a.art);
+        if (filter.jahr && !d.jahre.contains(*filter.jahr)) filter.jahr.reset();
+        d.jahr = filter.jahr;
+    }
     QList<QVariant> wahl = a.schluessel;
-    if (a.links) {
-        d.monate = index::monate(con, a.art, a.filter);
+    if (a.links || a.alles) {
+        d.monate = index::monate(con, a.art, filter);
         d.markiert = index::vorgemerkt_je_art(con);
         wahl = schluessel_danach(a.schluessel, d.monate, d.markiert.value(a.art));
         if (ueberholt && ueberholt()) return d;
     }
     d.papierkorb = wahl.contains(QVariant(SCHLUESSEL_LOESCHEN));
-    d.dateien = d.papierkorb ? index::vorgemerkt(con, a.art) : index::dateien(con, a.art, monate_der_wahl(wahl), a.filter);
+    d.dateien = d.papierkorb ? index::vorgemerkt(con, a.art) : index::dateien(con, a.art, monate_der_wahl(wahl), filter);
     return d;
 }
 

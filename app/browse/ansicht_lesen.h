@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -28,9 +29,18 @@ struct AnsichtAnfrage {
     QList<QVariant> schluessel;
     // The left list is rebuilt as well, not only the grid.
     bool links = false;
+    // The whole window's refresh, with the left list: the tab counts (of
+    // sorted files in fine-sort mode, `fein`) and the year box, whose chosen
+    // year (`filter.jahr`) stays while the kind still has it.
+    bool alles = false;
+    bool fein = false;
 };
 
 struct AnsichtDaten {
+    qint64 bilder = 0, videos = 0;  // with `alles` only: the tabs' counts
+    qint64 zeilen = 0;              // with `alles` only: files of the kind, sorted or not
+    QStringList jahre;              // with `alles` only
+    std::optional<QString> jahr;    // with `alles` only: the year still chosen
     index::MonatsListe monate;        // with `links` only
     QHash<QString, qint64> markiert;  // with `links` only: vorgemerkt_je_art
     bool papierkorb = false;          // the grid is the deletion view
@@ -45,6 +55,9 @@ QList<QVariant> schluessel_danach(const QList<QVariant>& vorher, const index::Mo
 // The months the grid shows for the selected keys; none (every month) without
 // a key or with the all entry among them.
 std::optional<QStringList> monate_der_wahl(const QList<QVariant>& schluessel);
+
+// Files of the kind, sorted or not: what decides whether rebuilds go to the worker.
+qint64 katalog_zeilen(index::Verbindung& con, const QString& art, bool fein, qint64 gezaehlt);
 
 // The reads of the rebuild, in the window's order. `ueberholt` is asked
 // between the month list and the grid's files; once it says yes the rest is

@@ -39,12 +39,17 @@ void Hauptfenster::_filter_neu() {
     ++_filter_laeufe;
     ++_ansicht.nr;
     if (fein && ordner_ansicht) {
-        _ansicht.links_offen = false;
+        _ansicht.links_offen = _ansicht.alles_offen = false;
         _fein_links();
         return;
     }
     if (_im_hintergrund()) {
         _ansicht_anfragen(true);
+        return;
+    }
+    // The worker's refresh did not come: it is made here.
+    if (_ansicht.alles_offen) {
+        _alles_neu();
         return;
     }
     _ansicht.links_offen = false;
@@ -117,7 +122,7 @@ void Hauptfenster::_ansicht_anfragen(bool links) {
             if (it->data(ROLLE_SCHLUESSEL) != QVariant(SCHLUESSEL_LOESCHEN)) it->setSelected(false);
         schluessel = {QVariant(SCHLUESSEL_LOESCHEN)};
     }
-    _ansicht.anfrage = AnsichtAnfrage{art, _filter_kw(), schluessel, links};
+    _ansicht.anfrage = AnsichtAnfrage{art, _filter_kw(), schluessel, links, _ansicht.alles_offen, fein};
     if (!_ansicht.thread) {
         AnsichtThread* w = _neuer_ansicht();
         _ansicht.thread = w;
@@ -136,7 +141,13 @@ void Hauptfenster::_ansicht_anfragen(bool links) {
 
 void Hauptfenster::_ansicht_zeigen(quint64 nr, AnsichtDaten d) {
     if (nr != _ansicht.nr) return;
-    const AnsichtAnfrage a = std::exchange(_ansicht.anfrage, {});
+    AnsichtAnfrage a = std::exchange(_ansicht.anfrage, {});
+    if (a.alles) {
+        a.filter.jahr = d.jahr;
+        _ansicht.alles_offen = false;
+        _ansicht.zeilen = d.zeilen;
+        _kopf_zahlen(d.bilder, d.videos, d.jahre);
+    }
     if (a.links) {
         _ansicht.links_offen = false;
         const LoeschStand s = links_fuellen(*monate, a.art, d.monate, d.markiert, a.schluessel);

@@ -185,6 +185,8 @@ public:
     // ---- tabs, refresh and language (reiter.cpp) ----
     void _reiter_wechsel(int i);
     void _alles_neu();
+    // The tabs' counts and the year box, which keeps its year while the kind has it.
+    void _kopf_zahlen(qint64 bilder, qint64 videos, const QStringList& jahre);
     void _sprache_wechseln(int _i);
     // Whether any job of the window or the duplicate page runs.
     bool _jobs_laufen() const;

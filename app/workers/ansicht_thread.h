@@ -70,6 +70,8 @@ struct AnsichtAuftrag {
     // A left-list rebuild was asked for and not shown yet: a grid-only one
     // that follows it rebuilds the list as well.
     bool links_offen = false;
+    // The same for a window-wide refresh (tab counts, year box, left list, grid).
+    bool alles_offen = false;
     QPointer<AnsichtThread> thread;
     // Catalogued files of the current kind, sorted or not, at the last
     // window-wide refresh: what decides between the two paths.

@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QTabBar>
 #include <QTest>
 
 #include <atomic>
@@ -88,7 +89,9 @@ QStringList bild(app::Hauptfenster& w) {
     }
     b << QStringLiteral("feld ") + w.loesch_feld->text() << QStringLiteral("raster ") + namen(*w.model).join(u',')
       << QStringLiteral("knöpfe %1%2%3").arg(!w.b_holen->isHidden()).arg(!w.b_verschieben->isHidden()).arg(!w.b_links->isHidden())
-      << QStringLiteral("leer %1").arg(!w.leer_box->isHidden()) << w.auswahl_text->text();
+      << QStringLiteral("leer %1").arg(!w.leer_box->isHidden()) << w.auswahl_text->text()
+      << w.reiter->tabText(app::REITER_BILDER) << w.reiter->tabText(app::REITER_VIDEOS) << w.f_jahr->currentText()
+      << QString::number(w.f_jahr->count());
     return b;
 }
 
@@ -111,6 +114,7 @@ private slots:
         for (const char* p : {"/q/apfel1.jpg", "/q/apfel2.jpg", "/q/birne.jpg", "/q/kirsche.jpg"})
             test::einfuegen(*heim->con, {.path = p, .taken_at = "2021-05-03T10:00:00"});
         test::einfuegen(*heim->con, {.path = "/q/birnbaum.jpg", .taken_at = "2020-02-01T10:00:00"});
+        test::einfuegen(*heim->con, {.path = "/q/film.mp4", .taken_at = "2019-01-01T10:00:00", .kind = "video"});
         test::einfuegen(*heim->con, {.path = "/q/weg.jpg", .taken_at = "2019-07-01T10:00:00", .status = "loeschen"});
         heim->con->commit();
     }
@@ -210,6 +214,10 @@ private slots:
             waehlen(w, QStringLiteral("2021-05"), false);
             waehlen(w, QStringLiteral("2020-02"), true);
             w.f_jahr->setCurrentIndex(w.f_jahr->findData(QStringLiteral("2020")));
+        });
+        QTest::newRow("jahr, dann videos") << std::function<void(app::Hauptfenster&)>([](app::Hauptfenster& w) {
+            w.f_jahr->setCurrentIndex(w.f_jahr->findData(QStringLiteral("2020")));
+            w.reiter->setCurrentIndex(app::REITER_VIDEOS);
         });
         QTest::newRow("löschen mit monat") << std::function<void(app::Hauptfenster&)>([=](app::Hauptfenster& w) {
             waehlen(w, QStringLiteral("2021-05"), false);
