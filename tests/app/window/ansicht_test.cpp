@@ -176,7 +176,11 @@ private slots:
 
             w.halt = QStringLiteral("apfel");
             w.f_suche->setFocus();
+            // Keys wait for the pause: none of them asks for a rebuild itself.
+            const quint64 vorher = w._ansicht.nr;
             QTest::keyClicks(w.f_suche, QStringLiteral("apfel"));
+            QCOMPARE(w._ansicht.nr, vorher);
+            QVERIFY(w._ansicht.pause && w._ansicht.pause->isActive());
             QTRY_VERIFY_WITH_TIMEOUT(w.begonnen.available() == 1, 10000);
             worker = w.letzter;
             QCOMPARE(w.lesungen(), QStringList{QStringLiteral("apfel")});
