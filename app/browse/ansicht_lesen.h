@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/grid/pfad_index.h"
 #include "engine/abfragen.h"
 #include "engine/datensaetze.h"
 
@@ -45,6 +46,7 @@ struct AnsichtDaten {
     QHash<QString, qint64> markiert;  // with `links` only: vorgemerkt_je_art
     bool papierkorb = false;          // the grid is the deletion view
     QList<index::Datei> dateien;
+    PfadIndex pos;  // built for `dateien` where they were read
 };
 
 // The keys a left-list rebuild from `monate` leaves selected when `vorher`

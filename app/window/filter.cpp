@@ -79,8 +79,8 @@ void Hauptfenster::_raster_neu() {
     _raster_zeigen(s, f);
 }
 
-void Hauptfenster::_raster_zeigen(RasterStand& s, const index::Filter& filter) {
-    model->setzen(std::move(s.dateien));
+void Hauptfenster::_raster_zeigen(RasterStand& s, const index::Filter& filter, PfadIndex pos) {
+    model->setzen(std::move(s.dateien), std::move(pos));
     b_holen->setVisible(s.holen);
     b_verschieben->setVisible(s.verschieben);
     b_links->setVisible(s.drehen);
@@ -160,7 +160,7 @@ void Hauptfenster::_ansicht_zeigen(quint64 nr, AnsichtDaten d) {
             if (it->data(ROLLE_SCHLUESSEL) != QVariant(SCHLUESSEL_LOESCHEN)) it->setSelected(false);
     }
     RasterStand s = raster_stand_von(d.papierkorb, std::move(d.dateien), a.art);
-    _raster_zeigen(s, a.filter);
+    _raster_zeigen(s, a.filter, std::move(d.pos));
 }
 
 void Hauptfenster::_streifen_ansicht(bool moeglich) {

@@ -262,7 +262,8 @@ public:
     void _suche_getippt();
     void _ansicht_anfragen(bool links);
     void _ansicht_zeigen(quint64 nr, AnsichtDaten d);
-    void _raster_zeigen(RasterStand& s, const index::Filter& filter);
+    // `pos`: the grid's path table, when it was built with the rows.
+    void _raster_zeigen(RasterStand& s, const index::Filter& filter, PfadIndex pos = {});
     // Virtual: a test hands in one that holds results back.
     virtual AnsichtThread* _neuer_ansicht();
 

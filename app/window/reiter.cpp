@@ -39,7 +39,12 @@ void Hauptfenster::_alles_neu() {
     const auto zeit = zuletzt.isString() ? sprache::zeitpunkt(zuletzt.toString()) : std::nullopt;
     status->setText(zeit ? t(QStringLiteral("zuletzt gescannt: {zeit}"), {{QStringLiteral("zeit"), *zeit}})
                          : t(QStringLiteral("noch nicht gescannt")));
-    // A large catalogue counts on the worker as well (filter.cpp).
+    // The first refresh learns here whether the catalogue is large; a large
+    // one then counts on the worker as well (filter.cpp).
+    if (_ansicht.zeilen == 0) {
+        const qint64 n = fein ? index::anzahl_sortiert(con, art) : index::anzahl(con, art);
+        _ansicht.zeilen = katalog_zeilen(con, art, fein, n);
+    }
     if (_im_hintergrund() && !(fein && ordner_ansicht)) {
         _ansicht.alles_offen = true;
         _filter_neu();
