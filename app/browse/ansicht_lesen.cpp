@@ -45,7 +45,8 @@ AnsichtDaten ansicht_lesen(index::Verbindung& con, const AnsichtAnfrage& a, cons
         if (ueberholt && ueberholt()) return d;
     }
     d.papierkorb = wahl.contains(QVariant(SCHLUESSEL_LOESCHEN));
-    d.dateien = d.papierkorb ? index::vorgemerkt(con, a.art) : index::dateien(con, a.art, monate_der_wahl(wahl), filter);
+    d.dateien =
+        d.papierkorb ? index::vorgemerkt(con, a.art) : index::dateien(con, a.art, monate_der_wahl(wahl), filter);
     // The grid's first finished thumbnail would build it on the GUI thread.
     d.pos.bauen(d.dateien);
     return d;

@@ -38,10 +38,10 @@ struct AnsichtAnfrage {
 };
 
 struct AnsichtDaten {
-    qint64 bilder = 0, videos = 0;  // with `alles` only: the tabs' counts
-    qint64 zeilen = 0;              // with `alles` only: files of the kind, sorted or not
-    QStringList jahre;              // with `alles` only
-    std::optional<QString> jahr;    // with `alles` only: the year still chosen
+    qint64 bilder = 0, videos = 0;    // with `alles` only: the tabs' counts
+    qint64 zeilen = 0;                // with `alles` only: files of the kind, sorted or not
+    QStringList jahre;                // with `alles` only
+    std::optional<QString> jahr;      // with `alles` only: the year still chosen
     index::MonatsListe monate;        // with `links` only
     QHash<QString, qint64> markiert;  // with `links` only: vorgemerkt_je_art
     bool papierkorb = false;          // the grid is the deletion view

@@ -15,7 +15,8 @@ constexpr int NACHSEHEN_MS = 200;
 
 AnsichtThread::AnsichtThread(QObject* besitzer, Lesen lesen)
     : ArbeitsThread(QStringLiteral("AnsichtThread"), &abbruch), lesen_(std::move(lesen)) {
-    connect(besitzer, &QObject::destroyed, this, [this] { beenden(); }, Qt::DirectConnection);
+    connect(
+        besitzer, &QObject::destroyed, this, [this] { beenden(); }, Qt::DirectConnection);
 }
 
 void AnsichtThread::anfragen(quint64 nr, AnsichtAnfrage a) {

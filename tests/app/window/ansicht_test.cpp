@@ -49,19 +49,19 @@ public:
     QPointer<app::AnsichtThread> letzter;
 
     app::AnsichtThread* _neuer_ansicht() override {
-        auto* w = new app::AnsichtThread(
-            this, [this](index::Verbindung& con, const app::AnsichtAnfrage& a, const std::function<bool()>& ueberholt) {
-                const QString suche = a.filter.suche.value_or(QString());
-                {
-                    QMutexLocker s(&sperre);
-                    gelesen << suche;
-                }
-                if (!halt.isEmpty() && suche.startsWith(halt)) {
-                    begonnen.release();
-                    weiter.acquire();
-                }
-                return app::ansicht_lesen(con, a, ueberholt);
-            });
+        auto* w = new app::AnsichtThread(this, [this](index::Verbindung& con, const app::AnsichtAnfrage& a,
+                                                      const std::function<bool()>& ueberholt) {
+            const QString suche = a.filter.suche.value_or(QString());
+            {
+                QMutexLocker s(&sperre);
+                gelesen << suche;
+            }
+            if (!halt.isEmpty() && suche.startsWith(halt)) {
+                begonnen.release();
+                weiter.acquire();
+            }
+            return app::ansicht_lesen(con, a, ueberholt);
+        });
         letzter = w;
         return w;
     }
@@ -88,7 +88,10 @@ QStringList bild(app::Hauptfenster& w) {
                       it->isSelected() ? QStringLiteral("gewählt") : QString());
     }
     b << QStringLiteral("feld ") + w.loesch_feld->text() << QStringLiteral("raster ") + namen(*w.model).join(u',')
-      << QStringLiteral("knöpfe %1%2%3").arg(!w.b_holen->isHidden()).arg(!w.b_verschieben->isHidden()).arg(!w.b_links->isHidden())
+      << QStringLiteral("knöpfe %1%2%3")
+             .arg(!w.b_holen->isHidden())
+             .arg(!w.b_verschieben->isHidden())
+             .arg(!w.b_links->isHidden())
       << QStringLiteral("leer %1").arg(!w.leer_box->isHidden()) << w.auswahl_text->text()
       << w.reiter->tabText(app::REITER_BILDER) << w.reiter->tabText(app::REITER_VIDEOS) << w.f_jahr->currentText()
       << QString::number(w.f_jahr->count());
@@ -140,10 +143,13 @@ private slots:
             worker = w.letzter;
             // The worker offers the result and waits until the window has seen the offer.
             QSemaphore angeboten, gesehen;
-            connect(worker, &app::AnsichtThread::fertig, worker, [&](quint64) {
-                angeboten.release();
-                gesehen.acquire();
-            }, Qt::DirectConnection);
+            connect(
+                worker, &app::AnsichtThread::fertig, worker,
+                [&](quint64) {
+                    angeboten.release();
+                    gesehen.acquire();
+                },
+                Qt::DirectConnection);
             w.weiter.release();
             QVERIFY(angeboten.tryAcquire(1, 10000));
             // The offer waits in the window's queue when the user types on.
@@ -210,10 +216,11 @@ private slots:
             [](app::Hauptfenster& w) { w.f_suche->setText(QStringLiteral("birn")); });
         QTest::newRow("monat") << std::function<void(app::Hauptfenster&)>(
             [=](app::Hauptfenster& w) { waehlen(w, QStringLiteral("2021-05"), false); });
-        QTest::newRow("monat, dann suche ohne ihn") << std::function<void(app::Hauptfenster&)>([=](app::Hauptfenster& w) {
-            waehlen(w, QStringLiteral("2021-05"), false);
-            w.f_suche->setText(QStringLiteral("birnb"));
-        });
+        QTest::newRow("monat, dann suche ohne ihn")
+            << std::function<void(app::Hauptfenster&)>([=](app::Hauptfenster& w) {
+                   waehlen(w, QStringLiteral("2021-05"), false);
+                   w.f_suche->setText(QStringLiteral("birnb"));
+               });
         QTest::newRow("zwei monate, dann jahr") << std::function<void(app::Hauptfenster&)>([=](app::Hauptfenster& w) {
             waehlen(w, QStringLiteral("2021-05"), false);
             waehlen(w, QStringLiteral("2020-02"), true);
@@ -227,10 +234,11 @@ private slots:
             waehlen(w, QStringLiteral("2021-05"), false);
             waehlen(w, app::SCHLUESSEL_LOESCHEN, true);
         });
-        QTest::newRow("löschen, dann neu aufgebaut") << std::function<void(app::Hauptfenster&)>([=](app::Hauptfenster& w) {
-            waehlen(w, app::SCHLUESSEL_LOESCHEN, false);
-            w._alles_neu();
-        });
+        QTest::newRow("löschen, dann neu aufgebaut")
+            << std::function<void(app::Hauptfenster&)>([=](app::Hauptfenster& w) {
+                   waehlen(w, app::SCHLUESSEL_LOESCHEN, false);
+                   w._alles_neu();
+               });
     }
     void derWorkerZeigtDasselbe() {
         QFETCH(std::function<void(app::Hauptfenster&)>, schritt);
