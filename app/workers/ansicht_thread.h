@@ -55,9 +55,10 @@ private:
     std::optional<std::pair<quint64, AnsichtDaten>> ergebnis_;
 };
 
-// A rebuild on the window's thread costs about 2 µs per catalogued file of
-// the kind (reads, records, the swap): below this many it stays there, is
-// done when the call returns, and no input waits for it noticeably.
+// A rebuild on the window's thread costs 2.5–4.5 µs per catalogued file of
+// the kind (measured with zv-bench-fenster --alt at 167,393: 0.43–0.76 s):
+// below this many it stays there, under 0.1 s, and is done when the call
+// returns, as the window's callers expect of a small catalogue.
 inline constexpr qint64 HINTERGRUND_AB = 20000;
 // The pause in typing after which a search starts.
 inline constexpr int TIPP_PAUSE_MS = 150;
