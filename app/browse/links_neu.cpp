@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include "app/browse/ansicht_lesen.h"
 #include "app/browse/monat_delegate.h"
 #include "app/shell/farben.h"
 #include "engine/datensaetze.h"
@@ -49,43 +50,44 @@ QList<QVariant> gewaehlte_schluessel(const QListWidget& liste) {
 }
 
 LoeschStand links_neu(QListWidget& liste, index::Verbindung& con, const QString& art, const index::Filter& filter) {
-    QStringList vorher;
-    for (const QVariant& k : gewaehlte_schluessel(liste))
-        if (k.isValid()) vorher.append(k.toString());
+    return links_fuellen(liste, art, index::monate(con, art, filter), index::vorgemerkt_je_art(con),
+                         gewaehlte_schluessel(liste));
+}
+
+LoeschStand links_fuellen(QListWidget& liste, const QString& art, const index::MonatsListe& monate,
+                          const QHash<QString, qint64>& markiert, const QList<QVariant>& vorher) {
+    const qint64 im_korb = markiert.value(art);
+    const QList<QVariant> danach = schluessel_danach(vorher, monate, im_korb);
 
     const QSignalBlocker still(&liste);
     liste.clear();
     qint64 summe = 0;
-    for (const auto& [schluessel, n] : index::monate(con, art, filter)) {
+    for (const auto& [schluessel, n] : monate) {
         summe += n;
         const bool unklar = schluessel == SCHLUESSEL_UNKLAR;
         QListWidgetItem* it =
             eintrag(unklar ? t(QStringLiteral("Datum unklar")) : sprache::monat(schluessel), schluessel, n);
         if (unklar) it->setForeground(QColor(RED));
         liste.addItem(it);
-        it->setSelected(vorher.contains(schluessel));
+        it->setSelected(danach.contains(QVariant(schluessel)));
     }
     QListWidgetItem* alle = eintrag(t(QStringLiteral("Alle")), QVariant(), summe);
     liste.insertItem(0, alle);
 
-    const QHash<QString, qint64> markiert = index::vorgemerkt_je_art(con);
-    if (const qint64 n = markiert.value(art); n > 0) {
-        QListWidgetItem* it = eintrag(t(QStringLiteral("🗑 Zum Löschen")), SCHLUESSEL_LOESCHEN, n);
+    if (im_korb > 0) {
+        QListWidgetItem* it = eintrag(t(QStringLiteral("🗑 Zum Löschen")), SCHLUESSEL_LOESCHEN, im_korb);
         it->setForeground(QColor(RED));
         liste.addItem(it);
-        if (vorher.contains(SCHLUESSEL_LOESCHEN)) {
-            it->setSelected(true);
-            alle->setSelected(false);
-        }
+        it->setSelected(danach.contains(QVariant(SCHLUESSEL_LOESCHEN)));
     }
+    alle->setSelected(danach.contains(QVariant()));
+
     qint64 beide = 0;
     for (qint64 n : markiert) beide += n;
     LoeschStand stand;
     stand.text = t(QStringLiteral("🗑  Zum Löschen  ({n})"), {{QStringLiteral("n"), beide}});
     if (beide > 0) stand.text += t(QStringLiteral("\nansehen: anklicken"));
     stand.endgueltig_sichtbar = beide > 0;
-
-    if (liste.selectedItems().isEmpty()) alle->setSelected(true);
     return stand;
 }
 

@@ -3,6 +3,7 @@
 // rebuild of the left list: months with their counts, "Alle", the unsure
 // dates and the files marked for deletion.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -41,5 +42,10 @@ struct LoeschStand {
 // by the caller, afterwards. Months and "unklar" come back selected by key,
 // the deletion entry while it still exists; "Alle" when nothing else is.
 LoeschStand links_neu(QListWidget& liste, index::Verbindung& con, const QString& art, const index::Filter& filter);
+
+// The same rebuild from reads made before (index::monate, index::vorgemerkt_je_art),
+// with the keys `vorher` selected before it.
+LoeschStand links_fuellen(QListWidget& liste, const QString& art, const index::MonatsListe& monate,
+                          const QHash<QString, qint64>& markiert, const QList<QVariant>& vorher);
 
 }  // namespace zv::app

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "app/browse/ansicht_lesen.h"
 #include "app/browse/links_neu.h"
 #include "app/browse/monat_delegate.h"
 #include "engine/marken.h"
@@ -29,24 +30,23 @@ bool nichts_gewaehlt(const index::Filter& f) { return !f.jahr && !f.quelle && !f
 }  // namespace
 
 RasterStand raster_stand(QListWidget& liste, index::Verbindung& con, const QString& art, const index::Filter& filter) {
-    RasterStand s;
     const QList<QVariant> schluessel = gewaehlte_schluessel(liste);
-    s.papierkorb = schluessel.contains(QVariant(SCHLUESSEL_LOESCHEN));
-    if (s.papierkorb) {
+    const bool papierkorb = schluessel.contains(QVariant(SCHLUESSEL_LOESCHEN));
+    if (papierkorb) {
         for (QListWidgetItem* it : liste.selectedItems())
             if (it->data(ROLLE_SCHLUESSEL) != QVariant(SCHLUESSEL_LOESCHEN)) it->setSelected(false);
-        s.dateien = index::vorgemerkt(con, art);
-    } else {
-        std::optional<QStringList> monate;
-        if (!schluessel.isEmpty() && !schluessel.contains(QVariant())) {
-            monate.emplace();
-            for (const QVariant& k : schluessel) monate->append(k.toString());
-        }
-        s.dateien = index::dateien(con, art, monate, filter);
+        return raster_stand_von(true, index::vorgemerkt(con, art), art);
     }
-    s.holen = s.papierkorb;
-    s.verschieben = !s.papierkorb;
-    s.drehen = !s.papierkorb && art == index::ART_BILD;
+    return raster_stand_von(false, index::dateien(con, art, monate_der_wahl(schluessel), filter), art);
+}
+
+RasterStand raster_stand_von(bool papierkorb, QList<index::Datei> dateien, const QString& art) {
+    RasterStand s;
+    s.papierkorb = papierkorb;
+    s.dateien = std::move(dateien);
+    s.holen = papierkorb;
+    s.verschieben = !papierkorb;
+    s.drehen = !papierkorb && art == index::ART_BILD;
     return s;
 }
 

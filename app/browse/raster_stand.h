@@ -32,6 +32,9 @@ struct RasterStand {
 // Without an entry, or with "Alle" among them, no month restriction.
 RasterStand raster_stand(QListWidget& liste, index::Verbindung& con, const QString& art, const index::Filter& filter);
 
+// The same for files already read: the deletion view's or the chosen months'.
+RasterStand raster_stand_von(bool papierkorb, QList<index::Datei> dateien, const QString& art);
+
 // Nothing is left to sort: an empty grid outside the deletion view, no
 // filter chosen (`frisch` is a filter made just now), no unsorted file of the
 // kind, and at least one source folder. Asks the catalogue only as far as the

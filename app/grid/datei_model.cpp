@@ -26,10 +26,12 @@ void freigeben(QList<index::Datei>&& alt) {
 }
 }  // namespace
 
-void DateiModel::setzen(QList<index::Datei> neu) {
+void DateiModel::setzen(QList<index::Datei> neu) { setzen(std::move(neu), PfadIndex()); }
+
+void DateiModel::setzen(QList<index::Datei> neu, PfadIndex gebaut) {
     beginResetModel();
     std::swap(zeilen, neu);
-    pos.leeren();
+    std::swap(pos, gebaut);
     endResetModel();
     freigeben(std::move(neu));
 }

@@ -23,6 +23,8 @@ public:
     // Replaces the content by a model reset. A large old set is freed by a
     // thread of the global pool, and the memory goes back to the system.
     void setzen(QList<index::Datei> zeilen);
+    // The same with the path table built for them already (off the GUI thread).
+    void setzen(QList<index::Datei> zeilen, PfadIndex gebaut);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& idx, int rolle = Qt::DisplayRole) const override;

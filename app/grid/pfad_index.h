@@ -16,6 +16,8 @@ class PfadIndex {
 public:
     // Forgets the table; the next lookup builds it from the rows it is given.
     void leeren();
+    // Builds the table for `zeilen` now, on whatever thread holds them.
+    void bauen(const QList<index::Datei>& zeilen);
     // No table built (nothing looked up since the rows changed, or no rows).
     bool isEmpty() const { return plaetze_.empty(); }
     // The last row of `zeilen` whose path is `pfad`, or -1. `zeilen` must be

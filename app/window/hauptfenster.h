@@ -23,6 +23,7 @@
 
 #include "app/fine/anschluss.h"
 #include "app/fine/schnitt.h"
+#include "app/workers/ansicht_thread.h"
 #include "engine/datensaetze.h"
 #include "engine/katalog.h"
 #include "engine/ordner_zahlen.h"
@@ -72,6 +73,7 @@ class PruefThread;
 struct QuellAufrufe;
 class ScanThread;
 struct SortierAnschluss;
+struct RasterStand;
 class ThumbCache;
 class Vorarbeit;
 class Tour;
@@ -201,6 +203,8 @@ private:
     // ---- tabs, refresh and language (reiter.cpp) ----
     void _reiter_wechsel(int i);
     void _alles_neu();
+    // The tabs' counts and the year box, which keeps its year while the kind has it.
+    void _kopf_zahlen(qint64 bilder, qint64 videos, const QStringList& jahre);
     void _sprache_wechseln(int _i);
     // Whether any job of the window or the duplicate page runs.
     bool _jobs_laufen() const;
@@ -275,6 +279,16 @@ private:
     // The grid as tiles or as film-strip rows, with the drag and selection
     // settings Qt drops on every change of view mode.
     void _raster_modus(bool streifen);
+    // Large catalogues: the rebuild's reads on a worker, typed keys after a pause.
+    AnsichtAuftrag _ansicht;
+    bool _im_hintergrund() const;
+    void _suche_getippt();
+    void _ansicht_anfragen(bool links);
+    void _ansicht_zeigen(quint64 nr, AnsichtDaten d);
+    // `pos`: the grid's path table, when it was built with the rows.
+    void _raster_zeigen(RasterStand& s, const index::Filter& filter, PfadIndex pos = {});
+    // Virtual: a test hands in one that holds results back.
+    virtual AnsichtThread* _neuer_ansicht();
 
     // ---- fine sorting (fein.cpp) ----
     QWidget* _fein_kopf();

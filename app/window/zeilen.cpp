@@ -76,7 +76,7 @@ QWidget* Hauptfenster::_filter_zeile_bauen() {
     // Connected once every box holds its items, so filling them calls no slot.
     for (QComboBox* box : {f_jahr, f_quelle, f_dauer})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { _filter_neu(); });
-    connect(f_suche, &QLineEdit::textChanged, this, [this] { _filter_neu(); });
+    connect(f_suche, &QLineEdit::textChanged, this, [this] { _suche_getippt(); });
 
     auto* jahr = new QLabel(t(QStringLiteral("Jahr")));
     jahr->setObjectName(QStringLiteral("mut"));

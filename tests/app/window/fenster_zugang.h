@@ -91,10 +91,12 @@ struct FensterZugang {
     decltype(Fenster::fort)& fort = w.fort;
     decltype(Fenster::_schliessen_danach)& _schliessen_danach = w._schliessen_danach;
     decltype(Fenster::_filter_laeufe)& _filter_laeufe = w._filter_laeufe;
+    decltype(Fenster::_ansicht)& _ansicht = w._ansicht;
     decltype(Fenster::_handy_bericht)& _handy_bericht = w._handy_bericht;
 
     // handlers, called as the window calls them (overrides included)
     void _alles_neu() { w._alles_neu(); }
+    void _quellen_neu() { w._quellen_neu(); }
     bool _jobs_laufen() const { return w._jobs_laufen(); }
     void _melden(const QString& text, int ms = app::MELDUNG_MS) { w._melden(text, ms); }
     void _fehler_zeigen(const QStringList& fehler) { w._fehler_zeigen(fehler); }
