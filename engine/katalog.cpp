@@ -452,24 +452,15 @@ void Verbindung::commit() {
 
 void _zaehler_nachholen(Verbindung& con) {
     if (!con.zaehler_offen_) return;
-    if (!con.in_transaktion()) {
-        con.zaehler_offen_ = false;
-        return;
-    }
-    std::optional<qint64> ab;
-    {
-        Abfrage a = con.abfrage("SELECT ab FROM files_je_ordner_offen");
-        if (a.naechste()) ab = a.ganz("ab");
-    }
-    if (ab) {
+    if (con.in_transaktion()) {
         // The new rows are the end of the table: read by id, not through an
         // index on the kind. Kept like the rows' own statements (which this
         // pass, run while the flag is set, does not defer again).
         con.wiederholen("INSERT INTO files_je_ordner SELECT ordner_von(path), kind, status, " MONAT_VON(
-                            "files") ", COUNT(*) FROM files NOT INDEXED WHERE id>=? AND kind IN ('image','video') "
-                                     "GROUP BY 1, 2, 3, 4 ON CONFLICT DO UPDATE SET anzahl=anzahl+excluded.anzahl",
-                        {*ab});
-        con.ausfuehren("DELETE FROM files_je_ordner_offen");
+                            "files") ", 1 FROM files NOT INDEXED WHERE id>=(SELECT ab FROM files_je_ordner_offen) "
+                                     "AND kind IN ('image','video') ON CONFLICT DO UPDATE SET anzahl=anzahl+1",
+                        {});
+        con.wiederholen("DELETE FROM files_je_ordner_offen", {});
     }
     con.zaehler_offen_ = false;
 }
