@@ -7,6 +7,7 @@
 
 #include "engine/katalog.h"
 #include "engine/konstanten_intern.h"
+#include "engine/ordner_zaehler_intern.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
 
@@ -281,6 +282,7 @@ MonatsListe monate_lesen(Abfrage a) {
 }  // namespace
 
 MonatsListe monate(Verbindung& con, const QString& art, const Filter& filter) {
+    if (std::optional<MonatsListe> gezaehlt = _monate_gezaehlt(con, art, filter)) return *gezaehlt;
     const std::optional<QList<FilterBedingung>> ordner_teile = _ordner_teile(con, filter);
     if (ordner_teile && ordner_teile->isEmpty()) return {};
     if (gegeben(filter.ordner) && !ordner_teile) {

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 #include "engine/fehler.h"
@@ -17,6 +19,24 @@
 #include "platform/pfad.h"
 
 namespace zv::index {
+
+// The folder and the month key of row R as files_je_ordner keeps them, in
+// plain SQL for the triggers.
+#define ORDNER_VON(R) "rtrim(" R ".path, replace(" R ".path, '/', ''))"
+#define MONAT_VON(R) \
+    "COALESCE(CASE WHEN " R ".date_source='datei' THEN 'unklar' ELSE substr(" R ".taken_at,1,7) END, 0)"
+// Whether row R is counted by the triggers, not left to the commit.
+#define GEZAEHLT(R) \
+    R ".kind IN ('image','video') AND NOT EXISTS (SELECT 1 FROM files_je_ordner_offen WHERE " R ".id>=ab)"
+#define ZAEHLER_GLEICH(R) \
+    " WHERE ordner=" ORDNER_VON(R) " AND kind=" R ".kind AND status=" R ".status AND monat=" MONAT_VON(R)
+// Row R counted, or no longer counted, where WENN holds.
+#define ZAEHLER_REIN(R, WENN)                                                                                     \
+    "INSERT INTO files_je_ordner SELECT " ORDNER_VON(R) ", " R ".kind, " R ".status, " MONAT_VON(R) ", 1 WHERE " \
+    WENN " ON CONFLICT DO UPDATE SET anzahl=anzahl+1;\n"
+#define ZAEHLER_RAUS(R, WENN)                                                                \
+    "DELETE FROM files_je_ordner" ZAEHLER_GLEICH(R) " AND anzahl=1 AND " WENN ";\n"         \
+    "UPDATE files_je_ordner SET anzahl=anzahl-1" ZAEHLER_GLEICH(R) " AND " WENN ";\n"
 
 const char* const SCHEMA = R"SQL(
 CREATE TABLE IF NOT EXISTS sources (
@@ -54,6 +74,35 @@ CREATE INDEX IF NOT EXISTS files_ansicht ON files(
 -- The few files marked for deletion: the browse view counts them on every
 -- rebuild and the deletion view lists them without reading the whole table.
 CREATE INDEX IF NOT EXISTS files_vorgemerkt ON files(kind) WHERE status='loeschen';
+-- Pictures and videos per folder (the path up to its last "/"), kind, status
+-- and month key (0 for none: a key cannot be NULL, and no month key is a
+-- number), so that the folder overview and a folder's month list add up a
+-- few rows instead of visiting every file below the folder. The triggers keep
+-- it in the transaction of every writer, in plain SQL, so that whatever
+-- writes the rows (another build, the sqlite3 shell) keeps it too.
+CREATE TABLE IF NOT EXISTS files_je_ordner (
+    ordner TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    status TEXT NOT NULL,
+    monat NOT NULL,
+    anzahl INTEGER NOT NULL,
+    PRIMARY KEY (ordner, kind, status, monat)
+) WITHOUT ROWID;
+-- Holds a row only inside a transaction of this program that writes rows in
+-- bulk: rows from id `ab` on are counted in one pass before its commit, not
+-- one by one by the triggers. Never committed.
+CREATE TABLE IF NOT EXISTS files_je_ordner_offen (ab INTEGER NOT NULL);
+CREATE TRIGGER IF NOT EXISTS files_je_ordner_rein AFTER INSERT ON files WHEN )SQL" GEZAEHLT("new") R"SQL( BEGIN
+)SQL" ZAEHLER_REIN("new", "1") R"SQL(
+END;
+CREATE TRIGGER IF NOT EXISTS files_je_ordner_raus AFTER DELETE ON files WHEN )SQL" GEZAEHLT("old") R"SQL( BEGIN
+)SQL" ZAEHLER_RAUS("old", "1") R"SQL(
+END;
+CREATE TRIGGER IF NOT EXISTS files_je_ordner_um AFTER UPDATE OF id, path, kind, status, taken_at, date_source ON files
+WHEN old.id IS NOT new.id OR old.path IS NOT new.path OR old.kind IS NOT new.kind OR old.status IS NOT new.status
+    OR old.taken_at IS NOT new.taken_at OR old.date_source IS NOT new.date_source BEGIN
+)SQL" ZAEHLER_RAUS("old", GEZAEHLT("old")) ZAEHLER_REIN("new", GEZAEHLT("new")) R"SQL(
+END;
 CREATE TABLE IF NOT EXISTS settings (
     key TEXT PRIMARY KEY,
     value TEXT
@@ -120,6 +169,20 @@ void falten_sql(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     const QByteArray gefaltet = pfad::falten(QString::fromUtf8(text, n)).toUtf8();
     sqlite3_result_text(ctx, gefaltet.constData(), static_cast<int>(gefaltet.size()), SQLITE_TRANSIENT);
+}
+
+// The same as ORDNER_VON, for the program's own passes over many rows: the
+// text up to and including its last "/" (a byte UTF-8 never uses otherwise).
+void ordner_von_sql(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const std::string_view t(text, static_cast<size_t>(sqlite3_value_bytes(argv[0])));
+    const size_t letzter = t.rfind('/');
+    sqlite3_result_text(ctx, text, letzter == std::string_view::npos ? 0 : static_cast<int>(letzter + 1),
+                        SQLITE_TRANSIENT);
 }
 
 void binden(sqlite3* db, sqlite3_stmt* st, int i, const QVariant& v) {
@@ -293,13 +356,19 @@ Verbindung::Verbindung(const QString& datei) {
         pruefen(db_, sqlite3_busy_handler(db_, warten, nullptr));
         pruefen(db_, sqlite3_create_function_v2(db_, "falten", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                                 falten_sql, nullptr, nullptr, nullptr));
+        pruefen(db_, sqlite3_create_function_v2(db_, "ordner_von", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                                ordner_von_sql, nullptr, nullptr, nullptr));
     } catch (...) {
         schliessen();
         throw;
     }
 }
 
-Verbindung::Verbindung(Verbindung&& andere) noexcept : db_(andere.db_), gemerkt_(std::move(andere.gemerkt_)) {
+Verbindung::Verbindung(Verbindung&& andere) noexcept
+    : db_(andere.db_),
+      gemerkt_(std::move(andere.gemerkt_)),
+      zaehler_aufschieben_(andere.zaehler_aufschieben_),
+      zaehler_offen_(andere.zaehler_offen_) {
     andere.db_ = nullptr;
     andere.gemerkt_.clear();
 }
@@ -309,6 +378,8 @@ Verbindung& Verbindung::operator=(Verbindung&& andere) noexcept {
         schliessen();
         db_ = andere.db_;
         gemerkt_ = std::move(andere.gemerkt_);
+        zaehler_aufschieben_ = andere.zaehler_aufschieben_;
+        zaehler_offen_ = andere.zaehler_offen_;
         andere.db_ = nullptr;
         andere.gemerkt_.clear();
     }
@@ -324,6 +395,7 @@ void Verbindung::schliessen() noexcept {
     // Closing rolls back whatever was not committed.
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    zaehler_offen_ = false;
 }
 
 Abfrage Verbindung::abfrage(const char* sql, const QVariantList& werte) { return Abfrage(db_, sql, werte); }
@@ -353,6 +425,13 @@ qint64 Verbindung::wiederholen(const char* sql, const QVariantList& werte) {
         }
     } zuruecksetzen{st};
     alles_binden(db_, st, werte);
+    // A statement run once per row: the rows it adds are counted for
+    // files_je_ordner in one pass before the commit.
+    if (zaehler_aufschieben_ && !zaehler_offen_ && !sqlite3_stmt_readonly(st)) {
+        ausfuehren("INSERT INTO files_je_ordner_offen SELECT COALESCE(MAX(id), 0) + 1 FROM files "
+                   "WHERE NOT EXISTS (SELECT 1 FROM files_je_ordner_offen)");
+        zaehler_offen_ = true;
+    }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
@@ -363,7 +442,27 @@ qint64 Verbindung::wiederholen(const char* sql, const QVariantList& werte) {
 void Verbindung::skript(const char* sql) { pruefen(db_, sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
 
 void Verbindung::commit() {
-    if (!sqlite3_get_autocommit(db_)) pruefen(db_, sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr));
+    if (sqlite3_get_autocommit(db_)) {
+        zaehler_offen_ = false;
+        return;
+    }
+    _zaehler_nachholen(*this);
+    pruefen(db_, sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr));
+}
+
+void _zaehler_nachholen(Verbindung& con) {
+    if (!con.zaehler_offen_) return;
+    if (con.in_transaktion()) {
+        // The new rows are the end of the table: read by id, not through an
+        // index on the kind. Kept like the rows' own statements (which this
+        // pass, run while the flag is set, does not defer again).
+        con.wiederholen("INSERT INTO files_je_ordner SELECT ordner_von(path), kind, status, " MONAT_VON(
+                            "files") ", 1 FROM files NOT INDEXED WHERE id>=(SELECT ab FROM files_je_ordner_offen) "
+                                     "AND kind IN ('image','video') ON CONFLICT DO UPDATE SET anzahl=anzahl+1",
+                        {});
+        con.wiederholen("DELETE FROM files_je_ordner_offen", {});
+    }
+    con.zaehler_offen_ = false;
 }
 
 void _schreibsperre(Verbindung& con) {
@@ -385,6 +484,7 @@ void _still_zurueckrollen(Verbindung& con) noexcept {
 
 void Verbindung::rollback() {
     if (!sqlite3_get_autocommit(db_)) pruefen(db_, sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr));
+    zaehler_offen_ = false;
 }
 
 bool Verbindung::in_transaktion() const { return !sqlite3_get_autocommit(db_); }
@@ -405,7 +505,23 @@ Verbindung connect() {
         neu_bauen = alt.naechste() && alt.text("name") != QStringLiteral("status");
     }
     if (neu_bauen) con.skript("DROP INDEX IF EXISTS files_ansicht");
+    // A catalogue without the folder counts gets them counted once, under the
+    // write lock, so that no row is written between the count and the triggers.
+    const auto zaehler_fehlen = [&] {
+        Abfrage a = con.abfrage("SELECT 1 AS n FROM sqlite_master WHERE name='files_je_ordner'");
+        return !a.naechste();
+    };
+    if (zaehler_fehlen()) {
+        _schreibsperre(con);
+        if (zaehler_fehlen()) {
+            con.skript(SCHEMA);
+            con.ausfuehren("INSERT INTO files_je_ordner SELECT ordner_von(path), kind, status, " MONAT_VON(
+                "files") ", COUNT(*) FROM files WHERE kind IN ('image','video') GROUP BY 1, 2, 3, 4");
+        }
+        con.commit();
+    }
     con.skript(SCHEMA);
+    con.zaehler_aufschieben_ = true;
     // What a killed run left in flight is settled before anyone reads it.
     _schwebende_klaeren(con);
     return con;

@@ -91,9 +91,13 @@ public:
     sqlite3* roh() const { return db_; }
 
 private:
+    friend Verbindung connect();
+    friend void _zaehler_nachholen(Verbindung& con);
     void schliessen() noexcept;
     sqlite3* db_ = nullptr;
     std::vector<std::pair<std::string, sqlite3_stmt*>> gemerkt_;  // wiederholen's statements
+    bool zaehler_aufschieben_ = false;  // a catalogue with files_je_ordner_offen, opened by connect()
+    bool zaehler_offen_ = false;        // this transaction has a row in files_je_ordner_offen
 };
 
 // Creates the tables and the index that are missing; never alters an existing one.

@@ -16,6 +16,11 @@ void _vortritt_lassen();
 // Whether a connection of this program waits for the write lock right now.
 bool _schreiber_wartet();
 
+// Counts the rows that statements run by wiederholen added in the open
+// transaction into files_je_ordner, which the triggers left to this pass;
+// commit() does it first. For a read of the counts inside that transaction.
+void _zaehler_nachholen(Verbindung& con);
+
 // Rolls back what the connection holds open, for the clean-up after a failure
 // that is already on its way: a failing rollback must not replace that error.
 void _still_zurueckrollen(Verbindung& con) noexcept;

@@ -10,8 +10,9 @@
 #include "engine/abfragen_intern.h"
 #include "engine/fehler.h"
 #include "engine/fertig.h"
-#include "engine/katalog.h"
+#include "engine/katalog_intern.h"
 #include "engine/konstanten_intern.h"
+#include "engine/ordner_zaehler_intern.h"
 #include "languages/sprache.h"
 #include "platform/pfad.h"
 
@@ -82,18 +83,21 @@ OrdnerZahlen ordner_zahlen(Verbindung& con, const QString& art, const QString& o
         bool monat_oder_unklar;
     };
     std::unordered_map<std::string, Name, TextHash, std::equal_to<>> namen;
-    const auto zaehlen = [&](Abfrage a) {
+    // A row of files counts once; a row of the kept counts (`gezaehlt`) as
+    // many files as it holds, all in the same stored folder.
+    const auto zaehlen = [&](Abfrage a, bool gezaehlt) {
         // Rows of one folder come in runs: the name of the last row is tried first.
         std::string_view voriger;
         Name* vorige = nullptr;
         while (a.naechste()) {
+            const qint64 k = gezaehlt ? a.ganz("n") : 1;
             // Every row lies below the folder, so the test whether it lies
             // directly in it (or in its month or unsure-date folder) looks at
             // the part after the folder only: the same answer as _direkt_drin.
             const std::string_view rest = rest_nach(a.utf8("path"), trenner);
             const size_t erster = rest.find('/');
             if (erster == std::string_view::npos) {
-                ++z.lose;
+                z.lose += k;
                 continue;
             }
             const std::string_view name = rest.substr(0, erster);
@@ -109,22 +113,29 @@ OrdnerZahlen ordner_zahlen(Verbindung& con, const QString& art, const QString& o
                 voriger = it->first;
             }
             if (n->monat_oder_unklar && rest.find('/', erster + 1) == std::string_view::npos) {
-                ++z.lose;
+                z.lose += k;
                 continue;
             }
             if (n->index < 0) {
                 n->index = paare.size();
                 paare.append({QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), 0});
             }
-            ++paare[n->index].anzahl;
+            paare[n->index].anzahl += k;
         }
     };
     const Filter filter{.jahr = jahr, .suche = suche, .ordner = ordner};
-    if (const auto o = _ordner_anweisung(con, art, filter, "SELECT path FROM files WHERE ", std::nullopt)) {
-        if (!o->zweige.isEmpty()) zaehlen(con.abfrage((o->mit + o->zweige).toUtf8().constData(), o->werte));
+    if (!gegeben(jahr) && !gegeben(suche)) {
+        // Without filters the kept counts per stored folder tell the same.
+        _zaehler_nachholen(con);
+        const FilterBedingung zb = _zaehler_bedingung(art, ordner);
+        const QByteArray sql = "SELECT ordner AS path, SUM(anzahl) AS n FROM files_je_ordner WHERE " +
+                               zb.bedingung.toUtf8() + " GROUP BY ordner";
+        zaehlen(con.abfrage(sql.constData(), zb.werte), true);
+    } else if (const auto o = _ordner_anweisung(con, art, filter, "SELECT path FROM files WHERE ", std::nullopt)) {
+        if (!o->zweige.isEmpty()) zaehlen(con.abfrage((o->mit + o->zweige).toUtf8().constData(), o->werte), false);
     } else {
         const QByteArray sql = "SELECT path FROM files WHERE " + b.bedingung.toUtf8();
-        zaehlen(con.abfrage(sql.constData(), b.werte));
+        zaehlen(con.abfrage(sql.constData(), b.werte), false);
     }
     if (gleiche_namen(paare)) {
         // Names equal but for case keep the order of their first rows by month
@@ -135,7 +146,7 @@ OrdnerZahlen ordner_zahlen(Verbindung& con, const QString& art, const QString& o
         namen.clear();
         const QByteArray sql = "SELECT path FROM files WHERE " + b.bedingung.toUtf8() +
                                " ORDER BY " MONATS_SCHLUESSEL ", status, taken_at, path, date_source, duration, id";
-        zaehlen(con.abfrage(sql.constData(), b.werte));
+        zaehlen(con.abfrage(sql.constData(), b.werte), false);
     }
 
     if (!gegeben(jahr) && !gegeben(suche)) {

@@ -35,7 +35,9 @@ TEST_F(Katalog, ErsteVerbindungLegtOrdnerDateiTabellenUndIndexAn) {
     EXPECT_TRUE(QFileInfo(index::DB_PFAD).isFile());
     EXPECT_EQ(schema_zeilen(con),
               (QStringList{"index files_ansicht", "index files_taken", "index files_vorgemerkt", "table actions",
-                           "table files", "table imports", "table pending", "table settings", "table sources"}));
+                           "table files", "table files_je_ordner", "table files_je_ordner_offen", "table imports",
+                           "table pending", "table settings", "table sources", "trigger files_je_ordner_raus",
+                           "trigger files_je_ordner_rein", "trigger files_je_ordner_um"}));
 
     // Columns with their declared types, constraints and defaults.
     const struct {
@@ -53,6 +55,10 @@ TEST_F(Katalog, ErsteVerbindungLegtOrdnerDateiTabellenUndIndexAn) {
          "id INTEGER pk, batch_id INTEGER notnull, ts TEXT notnull, op TEXT notnull, old_path TEXT notnull, "
          "new_path TEXT notnull, file_id INTEGER, undone INTEGER notnull =0"},
         {"pending", "id INTEGER pk, pid INTEGER notnull, action_id INTEGER, file_id INTEGER, path TEXT"},
+        {"files_je_ordner",
+         "ordner TEXT notnull pk, kind TEXT notnull pk, status TEXT notnull pk, monat  notnull pk, "
+         "anzahl INTEGER notnull"},
+        {"files_je_ordner_offen", "ab INTEGER notnull"},
     };
     for (const auto& e : erwartet) {
         QStringList spalten;

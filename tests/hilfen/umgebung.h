@@ -8,6 +8,7 @@
 #include "engine/konstanten.h"
 #include "languages/sprache.h"
 #include "tests/hilfen/eigenes_heim.h"
+#include "tests/hilfen/ordner_zaehler.h"
 
 namespace zv::test {
 
@@ -19,6 +20,8 @@ protected:
         sprache::setzen(QStringLiteral("de"));
         index::init(programm);
     }
+    // Whatever the test wrote, the kept folder counts still tell the truth.
+    void TearDown() override { katalog_zaehler_wie_nachgezaehlt(); }
 };
 
 // The private machine's own catalogue, open in `con`.
@@ -38,6 +41,10 @@ protected:
     void SetUp() override {
         Umgebung::SetUp();
         con.skript(index::SCHEMA);
+    }
+    void TearDown() override {
+        zaehler_wie_nachgezaehlt(con, "at the end of the test");
+        Umgebung::TearDown();
     }
     index::Verbindung con{QStringLiteral(":memory:")};
 };
