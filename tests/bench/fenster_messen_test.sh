@@ -4,8 +4,11 @@
 set -euo pipefail
 build=$1
 source "$(dirname "$0")/../hilfen/umgebung.sh"
-out=$(/usr/bin/python3 "$(dirname "$0")/../../bench/fenster_messen.py" "$build" "$build" --kurz --arbeit "$tmp/arbeit")
+code=0
+out=$(/usr/bin/python3 "$(dirname "$0")/../../bench/fenster_messen.py" "$build" "$build" --kurz --arbeit "$tmp/arbeit") ||
+  code=$?
 echo "$out"
+[ "$code" = 0 ] || { echo "the driver ended with $code"; exit 1; }
 for messung in start taste suche klick speicher thumbs; do
   for build in alt neu; do
     grep -q "\"messung\": \"$messung\".*\"build\": \"$build\"" <<<"$out" ||
