@@ -450,8 +450,12 @@ void Verbindung::commit() {
     pruefen(db_, sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr));
 }
 
+struct ZaehlerStand {
+    static bool& offen(Verbindung& con) { return con.zaehler_offen_; }
+};
+
 void _zaehler_nachholen(Verbindung& con) {
-    if (!con.zaehler_offen_) return;
+    if (!ZaehlerStand::offen(con)) return;
     if (con.in_transaktion()) {
         // The new rows are the end of the table: read by id, not through an
         // index on the kind. Kept like the rows' own statements (which this
@@ -462,7 +466,7 @@ void _zaehler_nachholen(Verbindung& con) {
                         {});
         con.wiederholen("DELETE FROM files_je_ordner_offen", {});
     }
-    con.zaehler_offen_ = false;
+    ZaehlerStand::offen(con) = false;
 }
 
 void _schreibsperre(Verbindung& con) {

@@ -92,7 +92,7 @@ public:
 
 private:
     friend Verbindung connect();
-    friend void _zaehler_nachholen(Verbindung& con);
+    friend struct ZaehlerStand;  // the deferred folder counts' flags, kept in katalog.cpp
     void schliessen() noexcept;
     sqlite3* db_ = nullptr;
     std::vector<std::pair<std::string, sqlite3_stmt*>> gemerkt_;  // wiederholen's statements

@@ -84,10 +84,11 @@ protected:
                 EXPECT_EQ(z.gesamt, alle.size()) << o.toStdString();
                 EXPECT_EQ(z.lose, index::dateien(con, art, std::nullopt, f, true).size()) << o.toStdString();
                 // A month folder's files count as loose files of the folder it is in.
-                for (const index::UnterOrdner& u : z.unter)
-                    if (!index::ist_monatsordner(u.pfad))
-                        EXPECT_EQ(u.anzahl, index::dateien(con, art, std::nullopt, {.ordner = u.pfad}).size())
-                            << u.pfad.toStdString();
+                for (const index::UnterOrdner& u : z.unter) {
+                    if (index::ist_monatsordner(u.pfad)) continue;
+                    EXPECT_EQ(u.anzahl, index::dateien(con, art, std::nullopt, {.ordner = u.pfad}).size())
+                        << u.pfad.toStdString();
+                }
             }
         }
     }
