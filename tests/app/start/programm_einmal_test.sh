@@ -72,8 +72,13 @@ kill -9 "$erster"
 wait "$erster" 2>/dev/null || true
 [ -f "$sperre" ] || { echo "no lock left behind by the killed program"; exit 1; }
 programm_starten LANG=C.UTF-8 LANGUAGE=de
-vorlesen lesen "$pid" frame "$titel" >"$tmp/neu.json"
+# The source bar is built anew when the start-up scan ends: read until it stands.
+for _ in $(seq 50); do
+  vorlesen lesen "$pid" frame "$titel" >"$tmp/neu.json"
+  zeigt "push button" Scannen "$tmp/neu.json" && break
+  sleep 0.2
+done
 zeigt "push button" Scannen "$tmp/neu.json" ||
-  { echo "no main window after the killed program"; exit 1; }
+  { echo "no main window after the killed program:"; cat "$tmp/neu.json"; exit 1; }
 [ "$(head -1 "$sperre")" = "$pid" ] || { echo "the lock does not name the new program"; exit 1; }
 echo ok
