@@ -5,23 +5,17 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cmath>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <numeric>
-#include <system_error>
-#include <thread>
 #include <utility>
 
-#include "crashlog/absturz.h"
 #include "engine/fehler.h"
 #include "engine/identitaet_intern.h"
 #include "engine/katalog_intern.h"
 #include "engine/rang_intern.h"
-#include "engine/qt_hauptthread.h"
+#include "engine/verteilt_intern.h"
 #include "languages/sprache.h"
 #include "platform/dateiinfo.h"
 #include "platform/pfad.h"
@@ -74,40 +68,6 @@ struct Paar {
     int abstand;
 };
 
-// Runs aufgabe(0 … n-1), each once, on a few threads; the calling thread
-// works too. The first error is thrown on once every thread has stopped, so a
-// lost result can never pass for "no pair".
-void verteilt(int n, const std::function<void(int)>& aufgabe) {
-    const int threads = std::min(n, static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
-    std::atomic<int> naechste{0};
-    std::atomic<bool> halt{false};
-    std::exception_ptr fehler;
-    std::mutex sperre;
-    const auto arbeiten = [&] {
-        for (int i; !halt.load() && (i = naechste.fetch_add(1)) < n;) {
-            try {
-                aufgabe(i);
-            } catch (...) {
-                const std::lock_guard s(sperre);
-                if (!fehler) fehler = std::current_exception();
-                halt.store(true);
-            }
-        }
-    };
-    qt_hauptthread_festlegen();
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) {
-        try {
-            pool.emplace_back([&] { absturz::bewachen(arbeiten); });
-        } catch (const std::system_error&) {
-            break;  // fewer threads then; the work is the same
-        }
-    }
-    arbeiten();
-    for (std::thread& t : pool) t.join();
-    if (fehler) std::rethrow_exception(fehler);
-}
-
 // Hands the pairs of each part on in part order: the order of one thread.
 void melden(const std::vector<std::vector<Paar>>& teile, const Melden& paar) {
     for (const std::vector<Paar>& teil : teile)
@@ -141,7 +101,7 @@ std::vector<std::vector<int>> faechern(int n, int m, const Schluessel& schluesse
     const auto von = [&](int t) { return static_cast<int>(qint64(n) * t / n_stuecke); };
     // frei[k * n_stuecke + t]: counts, then next places, of run t in sort k.
     std::vector<std::vector<int>> frei(static_cast<std::size_t>(m * n_stuecke), std::vector<int>(K, 0));
-    verteilt(m * n_stuecke, [&](int a) {
+    _verteilt(m * n_stuecke, [&](int a) {
         const int k = a / n_stuecke, t = a % n_stuecke;
         int* const z = frei[static_cast<std::size_t>(a)].data();
         for (int i = von(t); i < von(t + 1); ++i) ++z[schluessel(k, i)];
@@ -156,7 +116,7 @@ std::vector<std::vector<int>> faechern(int n, int m, const Schluessel& schluesse
         }
         anfang[k][K] = stelle;
     }
-    verteilt(m * n_stuecke, [&](int a) {
+    _verteilt(m * n_stuecke, [&](int a) {
         const int k = a / n_stuecke, t = a % n_stuecke;
         int* const z = frei[static_cast<std::size_t>(a)].data();
         for (int i = von(t); i < von(t + 1); ++i) legen(k, i, z[schluessel(k, i)]++);
@@ -176,7 +136,7 @@ void alle_paare(const std::vector<quint64>& werte, const std::vector<qsizetype>&
     }
     grenze.push_back(m);
     std::vector<std::vector<Paar>> teile(static_cast<std::size_t>(n_teile));
-    verteilt(n_teile, [&](int t) {
+    _verteilt(n_teile, [&](int t) {
         std::vector<Paar>& aus = teile[static_cast<std::size_t>(t)];
         for (std::size_t i = grenze[t]; i < grenze[t + 1]; ++i)
             for (std::size_t j = i + 1; j < m; ++j) {
@@ -241,7 +201,7 @@ void block_suche(const std::vector<quint64>& werte, const std::vector<qsizetype>
     }
 
     std::vector<std::vector<Paar>> teile(static_cast<std::size_t>(4 * n_teile));
-    verteilt(4 * n_teile, [&](int aufgabe) {
+    _verteilt(4 * n_teile, [&](int aufgabe) {
         const int k = aufgabe / n_teile, t = aufgabe % n_teile;
         const Faecher& f = faecher[static_cast<std::size_t>(k)];
         const int* const anfang = f.anfang.data();
@@ -297,7 +257,7 @@ void verdichten(const std::vector<quint64>& hashes, std::vector<quint64>& werte,
     // Each run keeps its distinct entries at its front, up to bis[t].
     std::vector<int> bis(static_cast<std::size_t>(n_laeufe));
     std::vector<std::vector<std::pair<qsizetype, qsizetype>>> wiederholt(static_cast<std::size_t>(n_laeufe));
-    verteilt(n_laeufe, [&](int t) {
+    _verteilt(n_laeufe, [&](int t) {
         const int lo = anfang[von[t]], hi = anfang[von[t + 1]];
         for (int v = von[t]; v < von[t + 1]; ++v) std::sort(a.get() + anfang[v], a.get() + anfang[v + 1]);
         int k = lo;
@@ -315,7 +275,7 @@ void verdichten(const std::vector<quint64>& hashes, std::vector<quint64>& werte,
     for (int t = 0; t < n_laeufe; ++t) ab.push_back(ab.back() + static_cast<std::size_t>(bis[t] - anfang[von[t]]));
     werte.resize(ab.back());
     erste.resize(ab.back());
-    verteilt(n_laeufe, [&](int t) {
+    _verteilt(n_laeufe, [&](int t) {
         for (int j = anfang[von[t]], k = static_cast<int>(ab[t]); j < bis[t]; ++j, ++k) {
             werte[k] = a[j].wert;
             erste[k] = a[j].stelle;
@@ -434,7 +394,7 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
     };
     const int n_stuecke = std::clamp(n / 8192, 1, 64);
     std::vector<Lauf> stuecke(static_cast<std::size_t>(n_stuecke));
-    verteilt(n_stuecke, [&](int t) {
+    _verteilt(n_stuecke, [&](int t) {
         Lauf& l = stuecke[static_cast<std::size_t>(t)];
         const int von = static_cast<int>(qint64(n) * t / n_stuecke), bis = static_cast<int>(qint64(n) * (t + 1) / n_stuecke);
         if (aehnlich) {
@@ -507,7 +467,7 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
     std::vector<std::optional<Gruppe>> fertig(static_cast<std::size_t>(n_faecher));
     std::vector<qint64> freie(static_cast<std::size_t>(n_faecher), 0);
     const std::vector<int> lauf_von = laeufe(anfang, std::clamp(n_faecher, 1, 256));
-    verteilt(static_cast<int>(lauf_von.size()) - 1, [&](int t) {
+    _verteilt(static_cast<int>(lauf_von.size()) - 1, [&](int t) {
         for (int f = lauf_von[t]; f < lauf_von[t + 1]; ++f) {
             const int* const fach = glieder.data() + anfang[f];
             const int m = anfang[f + 1] - anfang[f];
@@ -537,16 +497,16 @@ QList<Gruppe> _gruppieren(const QList<Datei>& zeilen, const QString& art, int ma
     };
     const int n_teile = static_cast<int>(std::clamp<std::size_t>(folge.size() / 16384, 1, 8));
     const auto grenze = [&](int t) { return folge.begin() + static_cast<std::ptrdiff_t>(folge.size() * std::min(t, n_teile) / n_teile); };
-    verteilt(n_teile, [&](int t) { std::sort(grenze(t), grenze(t + 1), vor); });
+    _verteilt(n_teile, [&](int t) { std::sort(grenze(t), grenze(t + 1), vor); });
     for (int breite = 1; breite < n_teile; breite *= 2)
-        verteilt((n_teile + 2 * breite - 1) / (2 * breite), [&](int i) {
+        _verteilt((n_teile + 2 * breite - 1) / (2 * breite), [&](int i) {
             std::inplace_merge(grenze(2 * i * breite), grenze((2 * i + 1) * breite), grenze((2 * i + 2) * breite), vor);
         });
 
     QList<Gruppe> geordnet(static_cast<qsizetype>(folge.size()));
     Gruppe* const ziel = geordnet.data();
     const int n_stuecke_ziel = std::clamp(static_cast<int>(folge.size() / 4096), 1, 64);
-    verteilt(n_stuecke_ziel, [&](int t) {
+    _verteilt(n_stuecke_ziel, [&](int t) {
         for (std::size_t i = folge.size() * t / n_stuecke_ziel; i < folge.size() * (t + 1) / n_stuecke_ziel; ++i)
             ziel[i] = std::move(*fertig[folge[i].fach]);
     });
