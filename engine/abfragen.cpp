@@ -116,25 +116,27 @@ QString roh_praefix(const QString& ordner) {
 
 }  // namespace
 
+void _unter_ordner(FilterBedingung& b, const char* spalte, const QString& ordner) {
+    const QString p = _ordner_praefix(ordner);
+    const QString roh = roh_praefix(ordner);
+    const QString s = QString::fromLatin1(spalte);
+    b.bedingung += QStringLiteral("((%1>=? AND %1<?) OR (").arg(s);
+    b.werte << roh << _danach(roh);
+    const QString kopf = _ascii_kopf(p);
+    if (!kopf.isEmpty()) {
+        b.bedingung += QStringLiteral("%1>=? COLLATE NOCASE AND %1<? COLLATE NOCASE AND ").arg(s);
+        b.werte << kopf << _danach(kopf);
+    }
+    b.bedingung += QStringLiteral("substr(falten(%1),1,?)=?))").arg(s);
+    b.werte << zeichen(p) << p;
+}
+
 FilterBedingung _filter(const QString& art, const Filter& f) {
     FilterBedingung b;
     if (gegeben(f.ordner)) {
-        const QString p = _ordner_praefix(*f.ordner);
-        // The stored path, folded by the same function the engine folds with,
-        // begins with P. Two cheap text comparisons keep the fold to the few
-        // rows they cannot decide: a path that begins with the folder as given
-        // always qualifies, and one that does not begin with the ASCII head of
-        // P (ignoring ASCII case) never does.
-        const QString roh = roh_praefix(*f.ordner);
-        b.bedingung = QStringLiteral(ART_GLEICH " AND status IN ('neu','einsortiert') AND ((path>=? AND path<?) OR (");
-        b.werte = {art, roh, _danach(roh)};
-        const QString kopf = _ascii_kopf(p);
-        if (!kopf.isEmpty()) {
-            b.bedingung += QStringLiteral("path>=? COLLATE NOCASE AND path<? COLLATE NOCASE AND ");
-            b.werte << kopf << _danach(kopf);
-        }
-        b.bedingung += QStringLiteral("substr(falten(path),1,?)=?))");
-        b.werte << zeichen(p) << p;
+        b.bedingung = QStringLiteral(ART_GLEICH " AND status IN ('neu','einsortiert') AND ");
+        b.werte = {art};
+        _unter_ordner(b, "path", *f.ordner);
     } else {
         b.bedingung = QStringLiteral(ART_GLEICH " AND status='neu'");
         b.werte = {art};

@@ -67,6 +67,13 @@ QString _ascii_kopf(const QString& gefaltet);
 // its last character raised by one.
 QString _danach(const QString& text);
 
+// Appends to `b` the test that the path-like column `spalte` (a fixed column
+// name) lies below `ordner`, folded as the engine folds: a value that begins
+// with the folder as given always qualifies, one that does not begin with the
+// ASCII head of the folded prefix (ignoring ASCII case) never does, and only
+// the rest is folded.
+void _unter_ordner(FilterBedingung& b, const char* spalte, const QString& ordner);
+
 // The rows of `files` meeting the condition (with its values), ordered as
 // _nach_aufnahme_ordnen orders them, in one pass over the table. A large
 // table is read in `teile` ranges of ids (0: as many as its size is worth),

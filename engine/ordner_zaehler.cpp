@@ -1,7 +1,6 @@
 #include "engine/ordner_zaehler_intern.h"
 
 #include "engine/katalog_intern.h"
-#include "platform/pfad.h"
 
 namespace zv::index {
 
@@ -13,22 +12,11 @@ bool gegeben(const std::optional<QString>& w) { return w && !w->isEmpty(); }
 
 FilterBedingung _zaehler_bedingung(const QString& art, const QString& ordner) {
     // A row lies below the folder exactly when the stored folder it lies in,
-    // which ends in "/", begins with the folder's prefix: the same two tests
-    // as _filter makes on the path, on the stored folder.
-    const QString p = _ordner_praefix(ordner);
-    QString roh = pfad::normalisieren(ordner);
-    if (!roh.endsWith(pfad::TRENNER)) roh += pfad::TRENNER;
+    // which ends in "/", lies below it: the same tests as on the path.
     FilterBedingung b;
-    b.bedingung = QStringLiteral(
-        "kind=? AND kind IN ('image','video') AND status IN ('neu','einsortiert') AND ((ordner>=? AND ordner<?) OR (");
-    b.werte = {art, roh, _danach(roh)};
-    const QString kopf = _ascii_kopf(p);
-    if (!kopf.isEmpty()) {
-        b.bedingung += QStringLiteral("ordner>=? COLLATE NOCASE AND ordner<? COLLATE NOCASE AND ");
-        b.werte << kopf << _danach(kopf);
-    }
-    b.bedingung += QStringLiteral("substr(falten(ordner),1,?)=?))");
-    b.werte << qint64(p.toUcs4().size()) << p;
+    b.bedingung = QStringLiteral("kind=? AND kind IN ('image','video') AND status IN ('neu','einsortiert') AND ");
+    b.werte = {art};
+    _unter_ordner(b, "ordner", ordner);
     return b;
 }
 
